@@ -1,0 +1,21 @@
+# One configuration target that every Quenvar target links: language level, warnings, sanitizers.
+add_library(quenvar_common_cfg INTERFACE)
+target_compile_features(quenvar_common_cfg INTERFACE cxx_std_20)
+target_include_directories(quenvar_common_cfg INTERFACE "${PROJECT_SOURCE_DIR}/src")
+target_compile_options(quenvar_common_cfg INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+if(QUENVAR_WARNINGS_AS_ERRORS)
+  target_compile_options(quenvar_common_cfg INTERFACE -Werror)
+endif()
+if(QUENVAR_SANITIZE)
+  target_compile_options(quenvar_common_cfg INTERFACE -fsanitize=${QUENVAR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(quenvar_common_cfg INTERFACE -fsanitize=${QUENVAR_SANITIZE})
+endif()
+target_compile_definitions(quenvar_common_cfg INTERFACE
+  QUENVAR_VERSION="${PROJECT_VERSION}")
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+find_package(ICU 72 REQUIRED COMPONENTS uc i18n)

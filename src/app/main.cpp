@@ -1,0 +1,6 @@
+#include <string>
+#include <vector>
+
+#include "app/uProgram.h"
+
+int main(int argc, char* argv[]) { return RunProgram(std::vector<std::string>(argv + 1, argv + argc)); }

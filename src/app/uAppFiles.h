@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The switches of the command line: the toolkit's option character "-" written twice.
+std::string OptionPrefix();
+
+// The storage folder followed by "Settings.ini", fixed at the first call (after the storage
+// folder has been decided).
+const std::string& SettingsFileName();
+
+enum class TRunMode { Interactive, File, Clipboard };
+
+struct TCommandLine {
+  TRunMode Mode = TRunMode::Interactive;
+  std::string OutputPath;  // the argument after "--file"; empty when there is none
+};
+
+// Only the first argument decides, and only when it equals a switch byte for byte.
+TCommandLine ParseCommandLine(const std::vector<std::string>& Args);
+
+// Exit codes of the program, for scripts that call the batch mode.
+enum TExitCode : int {
+  ecSuccess = 0,
+  ecInvalidParameters = 1,   // the saved parameters allow no password; nothing was written
+  ecOutputFile = 2,          // no output path, or the output file could not be written
+  ecSettingsUnreadable = 3,  // Settings.ini exists but could not be read; nothing was written
+  ecFailure = 4,             // any other error, such as a failing random source
+};

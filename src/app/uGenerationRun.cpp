@@ -1,0 +1,172 @@
+#include "app/uGenerationRun.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+
+#include "app/uMessages.h"
+#include "i18n/uResourceStrings.h"
+#include "storage/uSettings.h"
+#include "storage/uTextFile.h"
+#include "wordlists/uWordLists.h"
+
+namespace {
+
+std::unique_ptr<TPwdGen> createCharacterGenerator(const TPwdGenParams& Params, TMessageSink& Messages) {
+  auto generator = std::make_unique<TPwdGenCharacters>();
+  generator->PasswordLength = Params.PasswordLength;
+  generator->SetUseLowerLetters(Params.UseLowerLetters);
+  generator->SetUseUpperLetters(Params.UseUpperLetters);
+  generator->SetUseDigits(Params.UseDigits);
+  generator->SetDoubleProbabilityOfDigits(Params.DoubleDigitProbability);
+  generator->SetNoSimilarChars(Params.NoSimilarChars);
+  generator->SetUseCustomChars(Params.UseCustomChars);
+  generator->SetCustomChars(Params.CustomChars);
+  generator->UsePasswordFormat = Params.UseCustomFormat;
+  generator->PasswordFormat = Params.CustomFormat;
+  if (generator->GetCharacters().empty()) {
+    Messages.ShowWarning(ResString(rs::sNoPasswordCharacters));
+    return nullptr;
+  }
+  return generator;
+}
+
+std::string trimControls(const std::string& Text) {
+  const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 33; };
+  const auto first = std::find_if_not(Text.begin(), Text.end(), isControl);
+  const auto last = std::find_if_not(Text.rbegin(), Text.rend(), isControl).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+std::unique_ptr<TPwdGen> createWordGenerator(const TPwdGenParams& Params, TMessageSink& Messages) {
+  auto generator = std::make_unique<TPwdGenWords>();
+  generator->NumWords = Params.NumberOfWords;
+  generator->Delimiter = Params.WordDelimiter;
+  generator->WordCase = Params.WordCase;
+  generator->AddRandomDigitAndSymbol = Params.AddRandomDigitAndSymbol;
+
+  const std::string name = trimControls(Params.WordListName);
+  if (name.empty()) {
+    Messages.ShowWarning(ResString(rs::sNoWordListSelected));
+    return nullptr;
+  }
+  const std::string path = ResolveWordList(name);
+  if (!FileExists(path)) {
+    Messages.ShowWarning(FormatMessage(ResString(rs::sWordListFileNotFound), path));
+    return nullptr;
+  }
+  LoadWordList(path, generator->Words);
+  if (generator->Words.empty()) {
+    Messages.ShowWarning(ResString(rs::sWordListIsEmpty));
+    return nullptr;
+  }
+  return generator;
+}
+
+// Removes every trailing character below code 33 from the text of the list (the lines joined by
+// CR LF): blanks that end the last passwords go, and so do passwords left empty at the end.
+void trimListEnd(std::vector<std::string>& Lines) {
+  while (!Lines.empty()) {
+    std::string& last = Lines.back();
+    const auto keep = std::find_if(last.rbegin(), last.rend(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+    last.erase(keep.base(), last.end());
+    if (!last.empty()) return;
+    Lines.pop_back();
+  }
+}
+
+}  // namespace
+
+TPwdGenParams ParamsFromSettings() {
+  const auto clamp = [](int32_t value, int32_t lo, int32_t hi) { return std::clamp(value, lo, hi); };
+  TPwdGenParams params;
+  params.GeneratorType = Settings.GeneratorType == 2 ? 2 : 1;
+  params.NumberOfPasswords = clamp(Settings.NumberOfPasswords, 1, 1000);
+  params.PasswordLength = clamp(Settings.PasswordLength, 1, 1000);
+  params.UseLowerLetters = Settings.UseLowerLetters;
+  params.UseUpperLetters = Settings.UseUpperLetters;
+  params.UseDigits = Settings.UseDigits;
+  params.DoubleDigitProbability = Settings.DoubleDigitProbability;
+  params.NoSimilarChars = Settings.NoSimilarChars;
+  params.UseCustomChars = Settings.UseCustomChars;
+  params.CustomChars = Settings.CustomChars;
+  params.UseCustomFormat = Settings.UseCustomFormat;
+  params.CustomFormat = Settings.CustomFormat;
+  // Bounded like the other counts: an absurd saved value must not exhaust memory in a batch run.
+  params.NumberOfWords = clamp(Settings.NumberOfWords, 1, 1000);
+  params.WordDelimiter = Settings.WordDelimiter;
+  params.WordListName = Settings.WordListName;
+  params.WordCase = Settings.WordCase >= pgcNone && Settings.WordCase <= pgcRandom
+                        ? static_cast<TPwdGenCase>(Settings.WordCase)
+                        : pgcNone;
+  params.AddRandomDigitAndSymbol = Settings.AddRandomDigitAndSymbol;
+  return params;
+}
+
+std::unique_ptr<TPwdGen> CreateGenerator(const TPwdGenParams& Params, TMessageSink& Messages) {
+  try {
+    switch (Params.GeneratorType) {
+      case 1:
+        return createCharacterGenerator(Params, Messages);
+      case 2:
+        return createWordGenerator(Params, Messages);
+      default:
+        return nullptr;
+    }
+  } catch (const std::exception& error) {
+    // Anything that fails while the generator is made and filled (an unreadable word list)
+    // is shown like the checks' own messages.
+    Messages.ShowWarning(error.what());
+    return nullptr;
+  }
+}
+
+bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Lines, TMessageSink& Messages) {
+  const int32_t count = Params.NumberOfPasswords;
+  const std::unique_ptr<TPwdGen> generator = CreateGenerator(Params, Messages);
+  if (!generator) return false;
+  generator->Prepare();
+  std::vector<std::string> batch;
+  batch.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int32_t i = 0; i < count; ++i) batch.push_back(generator->Generate());
+  trimListEnd(batch);
+  Lines = std::move(batch);
+  return true;
+}
+
+bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessageSink& Messages) {
+  std::vector<std::string> lines;
+  if (!GeneratePasswords(Params, lines, Messages)) return false;
+  SavePasswordList(Path, lines);
+  return true;
+}
+
+void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines) {
+  std::string text;
+  size_t size = 0;
+  for (const auto& line : Lines) size += line.size() + 2;
+  text.reserve(size);
+  for (const auto& line : Lines) {
+    text += line;
+    text += "\r\n";
+  }
+
+  // O_TRUNC keeps an existing file's mode and owner and lets a script pass /dev/stdout or a pipe.
+  const int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw EFileError(Path, errno, EFileError::TAccess::Write);
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      throw EFileError(Path, error, EFileError::TAccess::Write);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) throw EFileError(Path, errno, EFileError::TAccess::Write);
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/uPasswordGenerator.h"
+
+class TMessageSink;
+
+// The parameters of one batch, named after their settings keys, with the settings' defaults.
+struct TPwdGenParams {
+  int32_t GeneratorType = 1;  // 1 characters, 2 words, anything else: no generator
+  int32_t NumberOfPasswords = 5;
+  int32_t PasswordLength = 10;
+  bool UseLowerLetters = true;
+  bool UseUpperLetters = true;
+  bool UseDigits = true;
+  bool DoubleDigitProbability = true;
+  bool NoSimilarChars = true;
+  bool UseCustomChars = false;
+  std::string CustomChars;
+  bool UseCustomFormat = false;
+  std::string CustomFormat;
+  int32_t NumberOfWords = 5;
+  std::string WordDelimiter = "-";
+  std::string WordListName;
+  TPwdGenCase WordCase = pgcNone;
+  bool AddRandomDigitAndSymbol = false;
+};
+
+// The saved parameters, bounded the way the main window's controls bound them.
+TPwdGenParams ParamsFromSettings();
+
+// A generator for the parameters, or nullptr after the reason was shown through Messages.
+std::unique_ptr<TPwdGen> CreateGenerator(const TPwdGenParams& Params, TMessageSink& Messages);
+
+// Replaces Lines with one batch of passwords; returns false, leaving Lines as they were, when no
+// generator could be made. Errors raised while generating reach the caller.
+bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Lines, TMessageSink& Messages);
+
+// Generates one batch and, only when that succeeded, writes it to Path as a saved password list.
+// Returns false when no generator could be made (the file is left untouched); raises
+// EFileError when the file cannot be written.
+bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessageSink& Messages);
+
+// A saved password list: each line in UTF-8 followed by CR LF, no byte-order mark. The file is
+// replaced as a whole; a new one is readable by its owner only. Raises EFileError on failure.
+void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines);

@@ -1,0 +1,169 @@
+#include "engine/uPasswordGenerator.h"
+
+#include <vector>
+
+#include "engine/uPasswordFormat.h"
+#include "engine/uRandomUtils.h"
+#include "engine/uTextUtils.h"
+#include "engine/uUtf8.h"
+#include "i18n/uResourceStrings.h"
+
+std::string TPwdGen::Generate() {
+  std::string raw = DoGenerate();
+  return UsePasswordFormat ? FormatPassword(PasswordFormat, raw) : raw;
+}
+
+void TPwdGenCharacters::InvalidateCharacters() {
+  m_cacheValid = false;
+  m_cachedCharacters.clear();
+}
+
+const std::string& TPwdGenCharacters::GetCharacters() {
+  if (m_cacheValid) return m_cachedCharacters;
+
+  std::string set;
+  if (m_useLowerLetters) set += LowerLetterChars;
+  if (m_useUpperLetters) set += UpperLetterChars;
+  if (m_useDigits) {
+    set += DigitChars;
+    if (m_doubleProbabilityOfDigits) set += DigitChars;
+  }
+  // The classes are pure ASCII, so removing look-alikes byte by byte is exact.
+  if (m_noSimilarChars) std::erase_if(set, [](char c) { return SimilarChars.find(c) != std::string_view::npos; });
+  // Custom characters come after the filter: the user's own characters are never removed.
+  if (m_useCustomChars) set += m_customChars;
+
+  m_cachedCharacters = std::move(set);
+  m_cacheValid = true;
+  ++m_buildCount;
+  return m_cachedCharacters;
+}
+
+std::string TPwdGenCharacters::DoGenerate() { return RandomCharacters(PasswordLength, GetCharacters()); }
+
+std::string RandomCharacters(int32_t Count, std::string_view Characters) {
+  if (Count <= 0 || Characters.empty()) return {};
+
+  std::string password;
+  if (utf8::IsAscii(Characters)) {
+    const auto n = static_cast<int32_t>(Characters.size());
+    password.resize(static_cast<size_t>(Count));
+    for (char& c : password) c = Characters[static_cast<size_t>(RandomBetween(1, n) - 1)];
+    return password;
+  }
+
+  std::vector<std::string_view> chars;
+  for (size_t pos = 0; pos < Characters.size();) {
+    const size_t length = utf8::CharLength(Characters, pos);
+    chars.push_back(Characters.substr(pos, length));
+    pos += length;
+  }
+  const auto n = static_cast<int32_t>(chars.size());
+  password.reserve(static_cast<size_t>(Count) * 2);
+  for (int32_t i = 0; i < Count; ++i) password += chars[static_cast<size_t>(RandomBetween(1, n) - 1)];
+  return password;
+}
+
+std::string TPwdGenWords::DoGenerate() {
+  if (Words.empty() || NumWords < 1) return {};
+
+  const auto count = static_cast<int32_t>(Words.size());
+  std::vector<std::string> passphrase;
+  passphrase.reserve(static_cast<size_t>(NumWords));
+  for (int32_t i = 0; i < NumWords; ++i)
+    passphrase.push_back(ApplyWordCase(Words[static_cast<size_t>(RandomBetween(0, count - 1))], WordCase));
+
+  // The extras come after the case step, so they are never case-converted.
+  if (AddRandomDigitAndSymbol) {
+    if (RandomBoolean()) {
+      InsertRandomChar(passphrase, DigitChars);
+      InsertRandomChar(passphrase, SymbolChars);
+    } else {
+      InsertRandomChar(passphrase, SymbolChars);
+      InsertRandomChar(passphrase, DigitChars);
+    }
+  }
+  return JoinWords(passphrase, Delimiter);
+}
+
+void TPwdGenWords::InsertRandomChar(std::vector<std::string>& List, std::string_view Chars) {
+  if (List.empty() || Chars.empty()) return;
+
+  std::string& word = List[static_cast<size_t>(RandomBetween(0, static_cast<int32_t>(List.size()) - 1))];
+  const auto m = static_cast<int32_t>(utf8::CountChars(Chars));
+  int32_t skip = RandomBetween(1, m) - 1;
+  size_t pos = 0;
+  for (; skip > 0; --skip) pos += utf8::CharLength(Chars, pos);
+  const std::string_view ch = Chars.substr(pos, utf8::CharLength(Chars, pos));
+
+  if (RandomBoolean())
+    word += ch;
+  else
+    word.insert(0, ch);
+}
+
+std::string TPwdGenWords::JoinWords(const std::vector<std::string>& List, std::string_view Delimiter) {
+  std::string joined;
+  for (size_t i = 0; i < List.size(); ++i) {
+    if (i > 0) joined += Delimiter;
+    joined += List[i];
+  }
+  return joined;
+}
+
+std::string ApplyWordCase(std::string_view Word, TPwdGenCase WordCase) {
+  switch (WordCase) {
+    case pgcLower:
+      return TextToLower(Word);
+    case pgcUpper:
+      return TextToUpper(Word);
+    case pwcCapitalize: {
+      if (Word.empty()) return {};
+      const size_t first = utf8::CharLength(Word, 0);
+      return TextToUpper(Word.substr(0, first)) + TextToLower(Word.substr(first));
+    }
+    case pgcRandom:
+      return RandomBoolean() ? TextToLower(Word) : TextToUpper(Word);
+    case pgcNone:
+      break;
+  }
+  return std::string(Word);
+}
+
+namespace {
+
+struct TWordCaseName {
+  TPwdGenCase Value;
+  std::string_view Identifier;
+};
+
+constexpr TWordCaseName kWordCaseNames[] = {
+    {pgcNone, rs::sOriginal},
+    {pgcLower, rs::sLowerCase},
+    {pgcUpper, rs::sUpperCase},
+    {pwcCapitalize, rs::sCapitalizeWords},
+    {pgcRandom, rs::sRandomCasePerWord},
+};
+
+}  // namespace
+
+std::string WordCaseName(TPwdGenCase Value) {
+  for (const auto& name : kWordCaseNames)
+    if (name.Value == Value) return ResString(name.Identifier);
+  return {};
+}
+
+void FillWordCaseList(std::vector<TWordCaseItem>& Items) {
+  for (const auto& name : kWordCaseNames) Items.push_back({ResString(name.Identifier), name.Value});
+}
+
+TPwdGenCase WordCaseAt(const std::vector<TWordCaseItem>& Items, int32_t Index) {
+  if (Index < 0 || static_cast<size_t>(Index) >= Items.size()) return pgcNone;
+  return Items[static_cast<size_t>(Index)].Value;
+}
+
+int32_t IndexOfWordCase(const std::vector<TWordCaseItem>& Items, TPwdGenCase Value) {
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (Items[i].Value == Value) return static_cast<int32_t>(i);
+  return -1;
+}

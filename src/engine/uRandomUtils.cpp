@@ -1,0 +1,77 @@
+#include "engine/uRandomUtils.h"
+
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Bytes are fetched from the kernel in blocks, and every byte of a block is handed out once.
+class TSystemRandom {
+ public:
+  uint32_t next() {
+    if (m_pos + sizeof(uint32_t) > m_block.size()) refill();
+    uint32_t value;
+    std::memcpy(&value, m_block.data() + m_pos, sizeof value);
+    m_pos += sizeof value;
+    return value;
+  }
+
+ private:
+  void refill() {
+    size_t filled = 0;
+    while (filled < m_block.size()) {
+      const ssize_t got = getrandom(m_block.data() + filled, m_block.size() - filled, 0);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw std::runtime_error(std::string("The system's secure random number generator failed: ") +
+                                 std::strerror(errno));
+      }
+      filled += static_cast<size_t>(got);
+    }
+    m_pos = 0;
+  }
+
+  std::array<unsigned char, 4096> m_block{};
+  size_t m_pos = m_block.size();
+};
+
+TSystemRandom systemRandom;
+TRandomSource* installedSource = nullptr;
+
+uint32_t nextUInt32() { return installedSource ? installedSource->NextUInt32() : systemRandom.next(); }
+
+// Uniform in 0 .. n-1 for 1 <= n <= 2^32, by rejecting the values that would bias the remainder.
+uint32_t uniformBelow(uint64_t n) {
+  const uint64_t range = uint64_t{1} << 32;
+  const uint64_t limit = range - range % n;
+  for (;;) {
+    const uint32_t value = nextUInt32();
+    if (value < limit) return static_cast<uint32_t>(value % n);
+  }
+}
+
+}  // namespace
+
+int32_t RandomBelow(int32_t n) {
+  if (n < 1) throw std::invalid_argument("RandomBelow needs a bound of at least 1");
+  return static_cast<int32_t>(uniformBelow(static_cast<uint64_t>(n)));
+}
+
+bool RandomBoolean() { return RandomBelow(2) == 0; }
+
+int32_t RandomBetween(int32_t a, int32_t b) {
+  const int64_t lo = a < b ? a : b;
+  const int64_t hi = a < b ? b : a;
+  return static_cast<int32_t>(lo + uniformBelow(static_cast<uint64_t>(hi - lo + 1)));
+}
+
+TRandomSource* SetRandomSource(TRandomSource* Source) {
+  TRandomSource* previous = installedSource;
+  installedSource = Source;
+  return previous;
+}

@@ -1,0 +1,85 @@
+#include "i18n/uResourceStrings.h"
+
+#include <array>
+
+namespace {
+
+struct TResourceString {
+  std::string_view Identifier;
+  std::string_view English;
+};
+
+constexpr std::array kResourceStrings{
+    TResourceString{rs::sFilterWordList, "Word list"},
+    TResourceString{rs::sFilterTextFiles, "Text files"},
+    TResourceString{rs::sFilterAllFiles, "All files"},
+    TResourceString{rs::sNoWordListSelected, "No word list selected."},
+    TResourceString{rs::sWordListFileNotFound, "Word list file not found: %s"},
+    TResourceString{rs::sWordListIsEmpty, "Word list is empty."},
+    TResourceString{rs::sNoPasswordCharacters,
+                    "Selected parameters do not allow any characters to be used for generation of passwords."},
+    TResourceString{rs::sFoundDuplicated, "Found at least one duplicated password:"},
+    TResourceString{rs::sPasswordsAreUnique, "No duplicated passwords have been found."},
+    TResourceString{rs::sOriginal, "Original"},
+    TResourceString{rs::sLowerCase, "Lower case"},
+    TResourceString{rs::sUpperCase, "Upper case"},
+    TResourceString{rs::sCapitalizeWords, "Capitalize words"},
+    TResourceString{rs::sRandomCasePerWord, "Random case per word"},
+    TResourceString{rs::sShellOpenFileError, "Could not open the following file:"},
+};
+
+std::array<std::string, kResourceStrings.size()>& currentValues() {
+  static std::array<std::string, kResourceStrings.size()> values = [] {
+    std::array<std::string, kResourceStrings.size()> initial;
+    for (size_t i = 0; i < kResourceStrings.size(); ++i) initial[i] = kResourceStrings[i].English;
+    return initial;
+  }();
+  return values;
+}
+
+constexpr size_t kNotFound = kResourceStrings.size();
+
+size_t indexOf(std::string_view identifier) {
+  for (size_t i = 0; i < kResourceStrings.size(); ++i)
+    if (kResourceStrings[i].Identifier == identifier) return i;
+  return kNotFound;
+}
+
+}  // namespace
+
+const std::string& ResString(std::string_view identifier) {
+  static const std::string empty;
+  const size_t index = indexOf(identifier);
+  return index == kNotFound ? empty : currentValues()[index];
+}
+
+bool SetResString(std::string_view identifier, std::string value) {
+  const size_t index = indexOf(identifier);
+  if (index == kNotFound) return false;
+  currentValues()[index] = std::move(value);
+  return true;
+}
+
+void ResetResStrings() {
+  for (size_t i = 0; i < kResourceStrings.size(); ++i) currentValues()[i] = kResourceStrings[i].English;
+}
+
+void ForEachResString(const std::function<void(std::string_view, std::string_view)>& visit) {
+  for (const auto& entry : kResourceStrings) visit(entry.Identifier, entry.English);
+}
+
+std::string FormatMessage(std::string_view format, std::string_view argument) {
+  std::string result;
+  result.reserve(format.size() + argument.size());
+  bool used = false;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && !used) {
+      result += argument;
+      used = true;
+      ++i;
+    } else {
+      result += format[i];
+    }
+  }
+  return result;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The program's translatable messages. Each is known by its translation identifier (unit name and
+// own name in lower case, joined by "."); its current value is the English text until a translation
+// replaces it at start-up.
+namespace rs {
+inline constexpr std::string_view sFilterWordList = "fmain.sfilterwordlist";
+inline constexpr std::string_view sFilterTextFiles = "fmain.sfiltertextfiles";
+inline constexpr std::string_view sFilterAllFiles = "fmain.sfilterallfiles";
+inline constexpr std::string_view sNoWordListSelected = "fmain.snowordlistselected";
+inline constexpr std::string_view sWordListFileNotFound = "fmain.swordlistfilenotfound";
+inline constexpr std::string_view sWordListIsEmpty = "fmain.swordlistisempty";
+inline constexpr std::string_view sNoPasswordCharacters = "fmain.snopasswordcharacters";
+inline constexpr std::string_view sFoundDuplicated = "fmain.sfoundduplicated";
+inline constexpr std::string_view sPasswordsAreUnique = "fmain.spasswordsareunique";
+inline constexpr std::string_view sOriginal = "upasswordgenerator.soriginal";
+inline constexpr std::string_view sLowerCase = "upasswordgenerator.slowercase";
+inline constexpr std::string_view sUpperCase = "upasswordgenerator.suppercase";
+inline constexpr std::string_view sCapitalizeWords = "upasswordgenerator.scapitalizewords";
+inline constexpr std::string_view sRandomCasePerWord = "upasswordgenerator.srandomcaseperword";
+inline constexpr std::string_view sShellOpenFileError = "ushellutils.sshellopenfileerror";
+}  // namespace rs
+
+// The current value of a resource string; an unknown identifier gives an empty text.
+const std::string& ResString(std::string_view identifier);
+
+// Replaces the current value of a known resource string; returns false for an unknown identifier.
+bool SetResString(std::string_view identifier, std::string value);
+
+// Puts every resource string back to its English text.
+void ResetResStrings();
+
+// Calls visit(identifier, English text) for every resource string, in a fixed order.
+void ForEachResString(const std::function<void(std::string_view, std::string_view)>& visit);
+
+// A translated message with its "%s" placeholder replaced by the argument (translations keep the
+// placeholder where their grammar needs it).
+std::string FormatMessage(std::string_view format, std::string_view argument);

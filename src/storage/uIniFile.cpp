@@ -1,0 +1,71 @@
+#include "storage/uIniFile.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "storage/uTextFile.h"
+
+namespace {
+
+std::string_view stripControls(std::string_view text) {
+  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && isControl(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isControl(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool sameTextAscii(std::string_view x, std::string_view y) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return x.size() == y.size() &&
+         std::equal(x.begin(), x.end(), y.begin(), [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+}  // namespace
+
+namespace storage {
+
+std::optional<int32_t> ParseInt32(std::string_view Text) {
+  bool negative = false;
+  if (!Text.empty() && (Text.front() == '+' || Text.front() == '-')) {
+    negative = Text.front() == '-';
+    Text.remove_prefix(1);
+  }
+  if (Text.empty()) return std::nullopt;
+  const int64_t limit =
+      negative ? -int64_t(std::numeric_limits<int32_t>::min()) : int64_t(std::numeric_limits<int32_t>::max());
+  int64_t value = 0;
+  for (const char c : Text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > limit) return std::nullopt;
+  }
+  return static_cast<int32_t>(negative ? -value : value);
+}
+
+}  // namespace storage
+
+TIniFile TIniFile::FromText(std::string_view Text) {
+  TIniFile ini;
+  for (const std::string& rawLine : SplitLines(Text)) {
+    const std::string_view line = stripControls(rawLine);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      ini.m_Sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (ini.m_Sections.empty() || equals == std::string_view::npos) continue;
+    ini.m_Sections.back().Keys.emplace_back(stripControls(line.substr(0, equals)),
+                                            stripControls(line.substr(equals + 1)));
+  }
+  return ini;
+}
+
+std::optional<std::string> TIniFile::Read(std::string_view Section, std::string_view Key) const {
+  const auto section = std::find_if(m_Sections.begin(), m_Sections.end(),
+                                    [&](const TSection& s) { return sameTextAscii(s.Name, Section); });
+  if (section == m_Sections.end()) return std::nullopt;
+  for (const auto& [key, value] : section->Keys)
+    if (sameTextAscii(key, Key)) return value;
+  return std::nullopt;
+}

@@ -1,0 +1,174 @@
+#include "storage/uSettings.h"
+
+#include <filesystem>
+#include <string_view>
+#include <variant>
+
+#include "storage/uIniFile.h"
+#include "storage/uTextFile.h"
+
+TSettings Settings;
+
+namespace {
+
+// How a text value is kept in the file. Reading strips blanks from both ends of a value, so a
+// value that must keep them is written between double quotes, with inner quotes doubled.
+enum class TQuoting {
+  Plain,      // written and read unchanged
+  Always,     // quoted unless empty
+  WhenNeeded  // quoted when it begins or ends with a blank or control character or begins with a quote
+};
+
+struct TBoolField {
+  bool TSettings::*Member;
+  bool Default;
+};
+struct TIntField {
+  int32_t TSettings::*Member;
+  int32_t Default;
+};
+struct TTextField {
+  std::string TSettings::*Member;
+  std::string_view Default;
+  TQuoting Quoting = TQuoting::Plain;
+};
+struct TKey {
+  std::string_view Name;
+  std::variant<TBoolField, TIntField, TTextField> Field;
+};
+
+// Section "General", in file order.
+const TKey generalKeys[] = {
+    {"LanguageCode", TTextField{&TSettings::LanguageCode, ""}},
+    {"BiDiCode", TTextField{&TSettings::BiDiCode, ""}},
+    {"GeneratorType", TIntField{&TSettings::GeneratorType, 1}},
+    {"PasswordLength", TIntField{&TSettings::PasswordLength, 10}},
+    {"NumberOfPasswords", TIntField{&TSettings::NumberOfPasswords, 5}},
+    {"UseLowerLetters", TBoolField{&TSettings::UseLowerLetters, true}},
+    {"UseUpperLetters", TBoolField{&TSettings::UseUpperLetters, true}},
+    {"UseDigits", TBoolField{&TSettings::UseDigits, true}},
+    {"DoubleDigitProbability", TBoolField{&TSettings::DoubleDigitProbability, true}},
+    {"NoSimilarChars", TBoolField{&TSettings::NoSimilarChars, true}},
+    {"CustomChars", TTextField{&TSettings::CustomChars, "", TQuoting::WhenNeeded}},
+    {"CustomFormat", TTextField{&TSettings::CustomFormat, "", TQuoting::WhenNeeded}},
+    {"UseCustomChars", TBoolField{&TSettings::UseCustomChars, false}},
+    {"UseCustomFormat", TBoolField{&TSettings::UseCustomFormat, false}},
+    {"NumberOfWords", TIntField{&TSettings::NumberOfWords, 5}},
+    {"WordDelimiter", TTextField{&TSettings::WordDelimiter, "-", TQuoting::Always}},
+    {"WordListName", TTextField{&TSettings::WordListName, "", TQuoting::WhenNeeded}},
+    {"WordCase", TIntField{&TSettings::WordCase, 0}},
+    {"AddRandomDigitAndSymbol", TBoolField{&TSettings::AddRandomDigitAndSymbol, false}},
+};
+
+constexpr std::string_view generalSection = "General";
+constexpr std::string_view locationSection = "Location";
+constexpr std::string_view locationKey = "Main";
+constexpr std::string_view lineBreak = "\r\n";
+
+template <class... Ts>
+struct TOverloaded : Ts... {
+  using Ts::operator()...;
+};
+
+bool needsQuotes(std::string_view value, TQuoting quoting) {
+  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  switch (quoting) {
+    case TQuoting::Plain:
+      return false;
+    case TQuoting::Always:
+      return !value.empty();
+    case TQuoting::WhenNeeded:
+      return !value.empty() && (isBlank(value.front()) || isBlank(value.back()) || value.front() == '"');
+  }
+  return false;
+}
+
+std::string quotedValue(std::string_view value) {
+  std::string result = "\"";
+  for (const char c : value) {
+    result += c;
+    if (c == '"') result += c;
+  }
+  return result + '"';
+}
+
+// Up to the first quote that is not doubled; an unclosed quote runs to the end.
+std::string unquotedValue(std::string_view value) {
+  if (!value.starts_with('"')) return std::string(value);
+  std::string result;
+  for (size_t i = 1; i < value.size(); ++i) {
+    if (value[i] == '"') {
+      if (i + 1 < value.size() && value[i + 1] == '"')
+        ++i;
+      else
+        break;
+    }
+    result += value[i];
+  }
+  return result;
+}
+
+}  // namespace
+
+void TSettings::SetDefaults() {
+  for (const TKey& key : generalKeys)
+    std::visit(TOverloaded{[&](const TBoolField& f) { this->*f.Member = f.Default; },
+                           [&](const TIntField& f) { this->*f.Member = f.Default; },
+                           [&](const TTextField& f) { this->*f.Member = f.Default; }},
+               key.Field);
+  FormLocation.Clear();
+}
+
+bool TSettings::Load(const std::string& FilePath) {
+  if (!FileExists(FilePath)) return false;
+  const TIniFile ini = TIniFile::FromText(ReadTextFile(FilePath));
+
+  for (const TKey& key : generalKeys) {
+    const std::optional<std::string> value = ini.Read(generalSection, key.Name);
+    if (!value) continue;
+    std::visit(TOverloaded{[&](const TBoolField& f) {
+                             if (!value->empty()) this->*f.Member = value->front() == '1';
+                           },
+                           [&](const TIntField& f) {
+                             if (const auto number = storage::ParseInt32(*value)) this->*f.Member = *number;
+                           },
+                           [&](const TTextField& f) {
+                             this->*f.Member = f.Quoting == TQuoting::Plain ? *value : unquotedValue(*value);
+                           }},
+               key.Field);
+  }
+  FormLocation.FromText(ini.Read(locationSection, locationKey).value_or(""));
+  return true;
+}
+
+bool TSettings::Save(const std::string& FilePath) {
+  try {
+    const std::filesystem::path folder = std::filesystem::path(FilePath).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
+        !std::filesystem::create_directories(folder, error))
+      return false;
+
+    std::string text;
+    text.append("[").append(generalSection).append("]").append(lineBreak);
+    for (const TKey& key : generalKeys) {
+      text.append(key.Name).append("=");
+      std::visit(TOverloaded{[&](const TBoolField& f) { text += this->*f.Member ? "1" : "0"; },
+                             [&](const TIntField& f) { text += std::to_string(this->*f.Member); },
+                             [&](const TTextField& f) {
+                               const std::string& value = this->*f.Member;
+                               text += needsQuotes(value, f.Quoting) ? quotedValue(value) : value;
+                             }},
+                 key.Field);
+      text.append(lineBreak);
+    }
+    text.append(lineBreak);
+    text.append("[").append(locationSection).append("]").append(lineBreak);
+    text.append(locationKey).append("=").append(FormLocation.ToText()).append(lineBreak);
+    // A run that changed nothing (every batch run) leaves the file as it is: no write, no sync.
+    if (FileExists(FilePath) && ReadFileBytes(FilePath) == text) return true;
+    return WriteFileAtomically(FilePath, text);
+  } catch (...) {
+    return false;
+  }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "storage/uFormLocation.h"
+
+// Every parameter that survives from one run to the next, stored in Settings.ini: section
+// "General" holds one key per field, named as the field; section "Location" holds "Main", the
+// text of FormLocation. Adding a setting is one field here and one row in the key table.
+class TSettings {
+ public:
+  std::string LanguageCode;
+  std::string BiDiCode;
+  int32_t GeneratorType = 0;
+  int32_t PasswordLength = 0;
+  int32_t NumberOfPasswords = 0;
+  bool UseLowerLetters = false;
+  bool UseUpperLetters = false;
+  bool UseDigits = false;
+  bool DoubleDigitProbability = false;
+  bool NoSimilarChars = false;
+  std::string CustomChars;
+  std::string CustomFormat;
+  bool UseCustomChars = false;
+  bool UseCustomFormat = false;
+  int32_t NumberOfWords = 0;
+  std::string WordDelimiter;
+  std::string WordListName;
+  int32_t WordCase = 0;
+  bool AddRandomDigitAndSymbol = false;
+  TFormLocationTracker FormLocation;
+
+  // Every field to its default; the location cleared, remembering off.
+  void SetDefaults();
+  // False, changing nothing, when no file exists at FilePath (a folder does not count). Raises
+  // EFileError, changing nothing, when the file exists but cannot be read. Otherwise reads the
+  // file; a missing key or a value that does not fit its field leaves that field as it was,
+  // except the location, which a missing key clears.
+  bool Load(const std::string& FilePath);
+  // Writes the whole file anew, creating missing folders; a file that already holds exactly these
+  // bytes is left untouched. False on any failure. Never throws.
+  bool Save(const std::string& FilePath);
+};
+
+extern TSettings Settings;

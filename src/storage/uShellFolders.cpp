@@ -1,0 +1,168 @@
+#include "storage/uShellFolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "storage/uTextFile.h"
+
+namespace {
+
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+// $HOME as the user set it; the password database only when it is unset or empty.
+std::string homeFolder() {
+  std::string home = environmentValue("HOME");
+  if (!home.empty()) return home;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return {};
+}
+
+std::string joinUnder(const std::string& folder, std::string_view relative) {
+  while (relative.starts_with('/')) relative.remove_prefix(1);
+  return IncludeTrailingBackslash(folder) + std::string(relative);
+}
+
+// XDG_DOCUMENTS_DIR from a user-dirs.dirs file: a shell assignment of a double-quoted path that
+// is either "$HOME/..." or absolute, with backslash escapes. The last valid assignment wins, as
+// when the shell sources the file.
+std::string xdgDocumentsDir(const std::string& fileName, const std::string& home) {
+  std::string text;
+  try {
+    if (!FileExists(fileName)) return {};
+    text = ReadTextFile(fileName);
+  } catch (const EFileError&) {
+    return {};
+  }
+  constexpr std::string_view key = "XDG_DOCUMENTS_DIR";
+  std::string result;
+  for (const std::string& line : SplitLines(text)) {
+    std::string_view rest = line;
+    auto skipBlanks = [&] {
+      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    };
+    skipBlanks();
+    if (!rest.starts_with(key)) continue;
+    rest.remove_prefix(key.size());
+    skipBlanks();
+    if (!rest.starts_with('=')) continue;
+    rest.remove_prefix(1);
+    skipBlanks();
+    if (!rest.starts_with('"')) continue;
+    rest.remove_prefix(1);
+
+    std::string path;
+    bool relativeToHome = false;
+    if (rest.starts_with("$HOME") && (rest.size() == 5 || rest[5] == '/' || rest[5] == '"')) {
+      if (home.empty()) continue;
+      relativeToHome = true;
+      rest.remove_prefix(5);
+    } else if (!rest.starts_with('/')) {
+      continue;
+    }
+    bool closed = false;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] == '"') {
+        closed = true;
+        break;
+      }
+      if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
+      path += rest[i];
+    }
+    if (!closed) continue;
+    result = relativeToHome ? joinUnder(home, path) : path;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string ExeFileName() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : exe.string();
+}
+
+std::string AppFolder() {
+  static const std::string folder = [] {
+    const std::string exe = ExeFileName();
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+  }();
+  return folder;
+}
+
+std::string IncludeTrailingBackslash(const std::string& Path) {
+  if (!Path.empty() && (Path.back() == '\\' || Path.back() == '/')) return Path;
+  return Path + PathDelim;
+}
+
+std::string ExpandEnvironmentVariables(const std::string& Text) {
+  std::string result = Text;
+  size_t start = result.find('%');
+  while (start != std::string::npos) {
+    const size_t close = result.find('%', start + 1);
+    if (close == std::string::npos) break;
+    const std::string name = result.substr(start + 1, close - start - 1);
+    const std::string value = name.empty() ? std::string() : environmentValue(name.c_str());
+    if (!value.empty()) {
+      result.replace(start, close - start + 1, value);
+      start = result.find('%', start + value.size());
+    } else {
+      start = result.find('%', close + 1);
+    }
+  }
+  return result;
+}
+
+std::string CommonDocumentsFolder() {
+  // Linux has no folder of documents shared by all users.
+  return {};
+}
+
+std::string UserDocumentsFolder() {
+  const std::string home = homeFolder();
+  std::string configHome = environmentValue("XDG_CONFIG_HOME");
+  if (!configHome.starts_with('/')) configHome = home.empty() ? std::string() : joinUnder(home, ".config");
+  if (!configHome.empty()) {
+    const std::string documents = xdgDocumentsDir(joinUnder(configHome, "user-dirs.dirs"), home);
+    if (!documents.empty()) return IncludeTrailingBackslash(documents);
+  }
+  return home.empty() ? std::string() : IncludeTrailingBackslash(joinUnder(home, "Documents"));
+}
+
+std::string UserProfileFolder() {
+  const std::string home = homeFolder();
+  return home.empty() ? std::string() : IncludeTrailingBackslash(home);
+}
+
+std::string GetSpecialFolder(int FolderId) {
+  switch (FolderId) {
+    case sfCommonDocuments:
+      return CommonDocumentsFolder();
+    case sfPersonal:
+      return UserDocumentsFolder();
+    case sfProfile:
+      return UserProfileFolder();
+    default:
+      return {};
+  }
+}
+
+std::string CurrentFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}

@@ -1,0 +1,165 @@
+#include "wordlists/uWordLists.h"
+
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "storage/uTextFile.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kPathDelim = '\\';
+#else
+constexpr char kPathDelim = '/';
+#endif
+
+constexpr std::string_view kWordListExt = ".wordlist";
+
+std::string& wordListsFolder() {
+  static std::string folder;
+  return folder;
+}
+
+bool isPathDelim(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool endsWithNoCase(std::string_view Text, std::string_view Suffix) {
+  if (Text.size() < Suffix.size()) return false;
+  return std::equal(Suffix.begin(), Suffix.end(), Text.end() - static_cast<std::ptrdiff_t>(Suffix.size()),
+                    [](char a, char b) {
+                      auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+                      return lower(a) == lower(b);
+                    });
+}
+
+// The folder searcher: regular files (links followed) directly in Folder whose names end with
+// Ext in any letter case, each as Folder + name. Errors end the search quietly.
+std::vector<std::string> findFilesWithExt(const std::string& Folder, std::string_view Ext) {
+  std::vector<std::string> found;
+  if (Folder.empty()) return found;
+  std::string prefix = Folder;
+  if (!isPathDelim(prefix.back())) prefix += kPathDelim;
+
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder(std::u8string_view(reinterpret_cast<const char8_t*>(Folder.data()), Folder.size()));
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::u8string name8 = it->path().filename().u8string();
+    const std::string name(name8.begin(), name8.end());
+    std::error_code typeEc;
+    if (endsWithNoCase(name, Ext) && it->is_regular_file(typeEc)) found.push_back(prefix + name);
+  }
+  return found;
+}
+
+struct TCollatorCloser {
+  void operator()(UCollator* c) const { ucol_close(c); }
+};
+
+// Root locale at secondary strength: letter case is ignored, accents still count.
+UCollator* caseInsensitiveCollator() {
+  static const std::unique_ptr<UCollator, TCollatorCloser> collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* c = ucol_open("", &status);
+    if (U_FAILURE(status)) {
+      if (c) ucol_close(c);
+      return std::unique_ptr<UCollator, TCollatorCloser>();
+    }
+    ucol_setStrength(c, UCOL_SECONDARY);
+    return std::unique_ptr<UCollator, TCollatorCloser>(c);
+  }();
+  return collator.get();
+}
+
+void sortNoCase(std::vector<std::string>& Names) {
+  UCollator* collator = caseInsensitiveCollator();
+  // Names equal but for case (possible on Linux) fall back to byte order, so the listing does not
+  // depend on the order in which the folder was read.
+  std::sort(Names.begin(), Names.end(), [collator](const std::string& a, const std::string& b) {
+    if (collator) {
+      UErrorCode status = U_ZERO_ERROR;
+      const UCollationResult r = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                  static_cast<int32_t>(b.size()), &status);
+      if (U_SUCCESS(status) && r != UCOL_EQUAL) return r == UCOL_LESS;
+    }
+    return a < b;
+  });
+}
+
+bool isBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+}  // namespace
+
+void SetWordListsFolder(const std::string& Folder) {
+  std::string& folder = wordListsFolder();
+  folder = Folder;
+  if (!folder.empty() && !isPathDelim(folder.back())) folder += kPathDelim;
+}
+
+const std::string& GetWordListsFolder() {
+  return wordListsFolder();
+}
+
+std::string WordListNameFromPath(const std::string& Path) {
+  const size_t lastDelim = Path.find_last_of("\\/");
+  const size_t dot = Path.rfind('.');
+  const bool hasExt = dot != std::string::npos && (lastDelim == std::string::npos || dot > lastDelim);
+  if (!hasExt || std::string_view(Path).substr(dot) != kWordListExt) return Path;
+
+  const size_t nameStart = Path.find_last_of("\\/:");
+  const size_t begin = nameStart == std::string::npos ? 0 : nameStart + 1;
+  return Path.substr(begin, dot - begin);
+}
+
+std::string WordListPathFromName(const std::string& Name) {
+  std::string path = GetWordListsFolder();
+  path += Name;
+  path += kWordListExt;
+  return path;
+}
+
+std::string ResolveWordList(const std::string& Text) {
+  if (Text.find_first_of("\\/") != std::string::npos) return Text;
+  return WordListPathFromName(Text);
+}
+
+void ListWordLists(const std::string& Folder, std::vector<std::string>& Target, bool Sort) {
+  std::vector<std::string> names = findFilesWithExt(Folder, kWordListExt);
+  for (std::string& name : names) name = WordListNameFromPath(name);
+  if (Sort) sortNoCase(names);
+  Target = std::move(names);
+}
+
+void FillWordLists(std::vector<std::string>& Target) {
+  ListWordLists(GetWordListsFolder(), Target, true);
+}
+
+void LoadWordList(const std::string& Path, std::vector<std::string>& Target) {
+  Target.clear();
+  Target = SplitLines(ReadTextFile(Path));
+
+  // The header is found before trimming: a line with blanks in front of "###" is a word.
+  const auto firstWord =
+      std::find_if(Target.begin(), Target.end(), [](const std::string& line) { return !line.starts_with("###"); });
+  Target.erase(Target.begin(), firstWord);
+
+  // UTF-8 bytes up to 32 are always whole characters, so trimming bytes trims characters.
+  for (std::string& line : Target) {
+    size_t end = line.size();
+    while (end > 0 && isBlank(line[end - 1])) --end;
+    size_t begin = 0;
+    while (begin < end && isBlank(line[begin])) ++begin;
+    line.erase(end);
+    line.erase(0, begin);
+  }
+  std::erase_if(Target, [](const std::string& line) { return line.empty(); });
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// A throw-away application folder holding a copy of the built program, for running it end to end
+// the way a user or a script does.
+class TAppFolder {
+ public:
+  TAppFolder();
+  ~TAppFolder();
+  TAppFolder(const TAppFolder&) = delete;
+  TAppFolder& operator=(const TAppFolder&) = delete;
+
+  struct TResult {
+    int ExitCode = -1;
+    std::string StandardError;
+  };
+  // Runs the program in the folder (also its working folder). AsUnprivileged drops root rights in
+  // the child so that file permissions apply.
+  TResult Run(const std::vector<std::string>& Args, bool AsUnprivileged = false) const;
+
+  std::string Path(const std::string& Name) const { return m_folder + "/" + Name; }
+  void Write(const std::string& Name, const std::string& Bytes) const;
+  std::string Read(const std::string& Name) const;
+  bool Exists(const std::string& Name) const;
+  unsigned Mode(const std::string& Name) const;
+
+ private:
+  std::string m_folder;
+};
+
+// A fixture file of this test folder.
+std::string ReadTestData(const std::string& Name);

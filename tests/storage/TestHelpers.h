@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace storage::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  const std::string& path() const { return m_path; }
+  std::string operator/(std::string_view name) const { return m_path + "/" + std::string(name); }
+
+ private:
+  std::string m_path;
+};
+
+// Sets (or, given nothing, unsets) an environment variable and puts the old value back.
+class TEnvVar {
+ public:
+  TEnvVar(std::string name, std::optional<std::string> value);
+  ~TEnvVar();
+  TEnvVar(const TEnvVar&) = delete;
+  TEnvVar& operator=(const TEnvVar&) = delete;
+
+ private:
+  std::string m_name;
+  std::optional<std::string> m_old;
+};
+
+void writeFile(const std::string& path, std::string_view bytes);
+std::string readFile(const std::string& path);
+std::string dataFile(std::string_view name);
+unsigned fileMode(const std::string& path);
+bool runningAsRoot();
+
+// Test names for INSTANTIATE_TEST_SUITE_P from the Name of each row.
+inline constexpr auto rowName = [](const auto& row) { return std::string(row.param.Name); };
+
+}  // namespace storage::test

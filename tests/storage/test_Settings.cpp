@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "FakeForm.h"
+#include "TestHelpers.h"
+#include "storage/uSettings.h"
+#include "storage/uTextFile.h"
+
+using namespace storage::test;
+
+namespace {
+
+const std::string defaultFile = readFile(dataFile("settings_defaults.ini"));
+
+// Everything a settings object would persist, as Save writes it.
+std::string savedText(TSettings& settings) {
+  TTempDir dir;
+  if (!settings.Save(dir / "Settings.ini")) throw std::runtime_error("cannot save settings");
+  return readFile(dir / "Settings.ini");
+}
+
+TSettings withDefaults() {
+  TSettings settings;
+  settings.SetDefaults();
+  return settings;
+}
+
+// Settings far from the defaults, to see that a failed load changes none of them.
+TSettings changed() {
+  TSettings settings = withDefaults();
+  settings.PasswordLength = 33;
+  settings.WordDelimiter = " ";
+  settings.UseDigits = false;
+  settings.FormLocation.FromText("1,1,2,3,4,2");
+  return settings;
+}
+
+std::string lineOf(const std::string& text, std::string_view key) {
+  const size_t at = text.find("\r\n" + std::string(key) + "=");
+  if (at == std::string::npos) return "<missing>";
+  return text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+}
+
+TEST(Settings, SaveAfterSetDefaultsCreatesFoldersAndTheDefaultFile) {
+  // Every line break of the fixture is CR LF, whatever a checkout did to it.
+  ASSERT_EQ(std::count(defaultFile.begin(), defaultFile.end(), '\n'), 23);
+  ASSERT_EQ(std::count(defaultFile.begin(), defaultFile.end(), '\r'), 23);
+  ASSERT_TRUE(defaultFile.ends_with("\r\nMain=0\r\n"));
+
+  TTempDir dir;
+  TSettings settings = withDefaults();
+  const std::string path = dir / "not/yet/there/Settings.ini";
+  ASSERT_TRUE(settings.Save(path));
+  EXPECT_EQ(readFile(path), defaultFile);
+}
+
+TEST(Settings, EmptyFileKeepsEveryDefault) {
+  TTempDir dir;
+  writeFile(dir / "Settings.ini", "");
+  TSettings settings = withDefaults();
+  EXPECT_TRUE(settings.Load(dir / "Settings.ini"));
+  EXPECT_EQ(savedText(settings), defaultFile);
+}
+
+TEST(Settings, NoFileLoadsNothing) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir / "Settings.ini");
+  TSettings settings = changed();
+  const std::string before = savedText(settings);
+  EXPECT_FALSE(settings.Load(dir / "missing.ini"));
+  EXPECT_FALSE(settings.Load(dir / "Settings.ini"));  // a folder is no settings file
+  EXPECT_EQ(savedText(settings), before);
+}
+
+TEST(Settings, UnreadableFileRaisesTheSystemsMessageAndChangesNothing) {
+  TTempDir dir;
+  const std::string path = dir / "Settings.ini";
+  // A regular file that opens but cannot be read, even by root.
+  std::filesystem::create_symlink("/proc/self/mem", path);
+  TSettings settings = changed();
+  const std::string before = savedText(settings);
+  try {
+    settings.Load(path);
+    FAIL() << "an unreadable file was loaded";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + path + "\": Input/output error");
+  }
+  EXPECT_EQ(savedText(settings), before);
+}
+
+TEST(Settings, FileWithoutPermissionRaises) {
+  if (runningAsRoot()) GTEST_SKIP() << "permissions do not stop root from reading";
+  TTempDir dir;
+  const std::string path = dir / "Settings.ini";
+  writeFile(path, "[General]\r\nPasswordLength=20\r\n");
+  ::chmod(path.c_str(), 0);
+  TSettings settings = changed();
+  const std::string before = savedText(settings);
+  EXPECT_THROW(settings.Load(path), EFileError);
+  EXPECT_EQ(savedText(settings), before);
+}
+
+struct TValueCase {
+  const char* Name;
+  const char* File;
+  std::function<std::string(const TSettings&)> Field;
+  std::string Expected;
+};
+
+std::string passwordLength(const TSettings& s) {
+  return std::to_string(s.PasswordLength);
+}
+std::string useDigits(const TSettings& s) {
+  return s.UseDigits ? "true" : "false";
+}
+std::string wordDelimiter(const TSettings& s) {
+  return s.WordDelimiter;
+}
+std::string customChars(const TSettings& s) {
+  return s.CustomChars;
+}
+std::string wordListName(const TSettings& s) {
+  return s.WordListName;
+}
+std::string languageCode(const TSettings& s) {
+  return s.LanguageCode;
+}
+
+const TValueCase valueCases[] = {
+    {"IntegerNotANumberKeeps", "PasswordLength=abc", passwordLength, "10"},
+    {"IntegerEmptyKeeps", "PasswordLength=", passwordLength, "10"},
+    {"IntegerNegative", "PasswordLength=-3", passwordLength, "-3"},
+    {"IntegerPlusSign", "PasswordLength=+12", passwordLength, "12"},
+    {"IntegerOutOfRangeKeeps", "PasswordLength=2147483648", passwordLength, "10"},
+    {"IntegerHexadecimalKeeps", "PasswordLength=0x10", passwordLength, "10"},
+    {"IntegerWithBlanks", "  PasswordLength =  12  ", passwordLength, "12"},
+    {"NamesIgnoreLetterCase", "passwordlength=12", passwordLength, "12"},
+    {"BoolWordTrueIsFalse", "UseDigits=true", useDigits, "false"},
+    {"BoolFirstCharacterOne", "UseDigits=1x", useDigits, "true"},
+    {"BoolEmptyKeeps", "UseDigits=", useDigits, "true"},
+    {"BoolZero", "UseDigits=0", useDigits, "false"},
+    {"DelimiterByHand", "WordDelimiter=_", wordDelimiter, "_"},
+    {"DelimiterEmpty", "WordDelimiter=", wordDelimiter, ""},
+    {"DelimiterDoubledQuote", "WordDelimiter=\"a\"\"b\"", wordDelimiter, "a\"b"},
+    {"DelimiterUnclosedQuote", "WordDelimiter=\"ab", wordDelimiter, "ab"},
+    {"DelimiterTextAfterQuoteDropped", "WordDelimiter=\"a\"tail", wordDelimiter, "a"},
+    {"DelimiterQuoteInside", "WordDelimiter=a\"b", wordDelimiter, "a\"b"},
+    {"CustomCharsStripped", "CustomChars=  abc  ", customChars, "abc"},
+    {"CustomCharsQuotedBlank", "CustomChars=\" \"", customChars, " "},
+    {"CustomCharsQuoteInside", "CustomChars=a\"b\"", customChars, "a\"b\""},
+    {"WordListNameQuoted", "WordListName=\" my list \"", wordListName, " my list "},
+    {"PlainTextNotUnquoted", "LanguageCode=\"de\"", languageCode, "\"de\""},
+};
+
+class SettingsValue : public testing::TestWithParam<TValueCase> {};
+
+TEST_P(SettingsValue, IsReadByTheRulesOfItsType) {
+  TTempDir dir;
+  writeFile(dir / "Settings.ini", std::string("[General]\r\n") + GetParam().File + "\r\n");
+  TSettings settings = withDefaults();
+  ASSERT_TRUE(settings.Load(dir / "Settings.ini"));
+  EXPECT_EQ(GetParam().Field(settings), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsValue, testing::ValuesIn(valueCases), rowName);
+
+struct TTextCase {
+  const char* Name;
+  std::string TSettings::*Field;
+  std::string Value;
+  std::string Line;
+};
+
+const TTextCase textCases[] = {
+    {"DelimiterBlank", &TSettings::WordDelimiter, " ", "WordDelimiter=\" \""},
+    {"DelimiterWithQuote", &TSettings::WordDelimiter, "a\"b", "WordDelimiter=\"a\"\"b\""},
+    {"DelimiterEmpty", &TSettings::WordDelimiter, "", "WordDelimiter="},
+    {"DelimiterQuoteOnly", &TSettings::WordDelimiter, "\"", "WordDelimiter=\"\"\"\""},
+    {"CustomCharsBlank", &TSettings::CustomChars, " ", "CustomChars=\" \""},
+    {"CustomCharsTrailingTab", &TSettings::CustomChars, "ab\t", "CustomChars=\"ab\t\""},
+    {"CustomCharsLeadingQuote", &TSettings::CustomChars, "\"x", "CustomChars=\"\"\"x\""},
+    {"CustomCharsInnerQuote", &TSettings::CustomChars, "a\"b", "CustomChars=a\"b"},
+    {"CustomCharsBackslash", &TSettings::CustomChars, "x\\", "CustomChars=x\\"},
+    {"CustomCharsUtf8", &TSettings::CustomChars, "\xC3\xA4\xE2\x82\xAC", "CustomChars=\xC3\xA4\xE2\x82\xAC"},
+    {"CustomFormatLeadingBlank", &TSettings::CustomFormat, " {4-4}", "CustomFormat=\" {4-4}\""},
+    {"WordListNameWithBlanks", &TSettings::WordListName, "/home/u/my words.txt", "WordListName=/home/u/my words.txt"},
+    {"WordListNameTrailingBlank", &TSettings::WordListName, "list ", "WordListName=\"list \""},
+    {"LanguageCode", &TSettings::LanguageCode, "de", "LanguageCode=de"},
+};
+
+class SettingsText : public testing::TestWithParam<TTextCase> {};
+
+TEST_P(SettingsText, IsWrittenAsShownAndReadsBackUnchanged) {
+  const TTextCase& c = GetParam();
+  TTempDir dir;
+  TSettings written = withDefaults();
+  written.*c.Field = c.Value;
+  ASSERT_TRUE(written.Save(dir / "Settings.ini"));
+  const std::string key = c.Line.substr(0, c.Line.find('='));
+  EXPECT_EQ(lineOf(readFile(dir / "Settings.ini"), key), c.Line);
+
+  TSettings read = withDefaults();
+  ASSERT_TRUE(read.Load(dir / "Settings.ini"));
+  EXPECT_EQ(read.*c.Field, c.Value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsText, testing::ValuesIn(textCases), rowName);
+
+TEST(Settings, EveryFieldIsWrittenAndReadBack) {
+  TSettings written = withDefaults();
+  written.LanguageCode = "de";
+  written.BiDiCode = "rtl";
+  written.GeneratorType = 2;
+  written.PasswordLength = -2147483647 - 1;
+  written.NumberOfPasswords = 2147483647;
+  written.UseLowerLetters = false;
+  written.UseUpperLetters = false;
+  written.UseDigits = false;
+  written.DoubleDigitProbability = false;
+  written.NoSimilarChars = false;
+  written.CustomChars = "!@#";
+  written.CustomFormat = "{8-4}";
+  written.UseCustomChars = true;
+  written.UseCustomFormat = true;
+  written.NumberOfWords = 7;
+  written.WordDelimiter = "+";
+  written.WordListName = "English";
+  written.WordCase = 3;
+  written.AddRandomDigitAndSymbol = true;
+  written.FormLocation.FromText("1,-1600,200,800,500,2");
+  const std::string text = savedText(written);
+
+  // No key still holds its default: each is written from its own field.
+  const auto defaults = SplitLines(defaultFile);
+  const auto lines = SplitLines(text);
+  ASSERT_EQ(lines.size(), defaults.size());
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (!defaults[i].empty() && !defaults[i].starts_with('[')) {
+      EXPECT_NE(lines[i], defaults[i]);
+    }
+  }
+  EXPECT_EQ(lines.back(), "Main=1,-1600,200,800,500,2");
+
+  TTempDir dir;
+  writeFile(dir / "Settings.ini", text);
+  TSettings read = withDefaults();
+  ASSERT_TRUE(read.Load(dir / "Settings.ini"));
+  EXPECT_EQ(savedText(read), text);
+}
+
+TEST(Settings, ValueEndingWithABackslashDoesNotSwallowTheNextLine) {
+  TSettings settings = withDefaults();
+  ASSERT_TRUE(settings.Load(dataFile("settings_backslash_value.ini")));
+  EXPECT_EQ(settings.CustomChars, "ab\\");
+  EXPECT_EQ(settings.NumberOfWords, 7);
+}
+
+TEST(Settings, Utf16FileIsRead) {
+  TSettings settings = withDefaults();
+  ASSERT_TRUE(settings.Load(dataFile("settings_utf16le_bom.ini")));
+  EXPECT_EQ(settings.CustomChars, "\xC3\xA4\xC3\xB6\xC3\xBC\xE2\x82\xAC\xF0\x9F\x94\x91");
+  EXPECT_EQ(settings.PasswordLength, 16);
+  EXPECT_EQ(settings.FormLocation.ToText(), "1,100,100,500,400,0");
+}
+
+TEST(Settings, HandEditsAreReadAndThenGone) {
+  TSettings settings = withDefaults();
+  ASSERT_TRUE(settings.Load(dataFile("settings_hand_edited.ini")));
+  EXPECT_EQ(settings.PasswordLength, 12);
+  EXPECT_EQ(settings.WordDelimiter, "_");
+  EXPECT_EQ(settings.WordCase, 0);
+  EXPECT_TRUE(settings.FormLocation.Enabled());
+
+  std::string expected = defaultFile;
+  for (const auto& [from, to] :
+       {std::pair{"PasswordLength=10", "PasswordLength=12"}, std::pair{"WordDelimiter=\"-\"", "WordDelimiter=\"_\""},
+        std::pair{"Main=0", "Main=1,100,100,500,400,2"}})
+    expected.replace(expected.find(from), std::string_view(from).size(), to);
+  EXPECT_EQ(savedText(settings), expected);
+}
+
+TEST(Settings, FileWithoutLocationClearsIt) {
+  TTempDir dir;
+  writeFile(dir / "Settings.ini", "[General]\r\nPasswordLength=12\r\n[Location]\r\nOther=1\r\n");
+  TSettings settings = changed();
+  ASSERT_TRUE(settings.Load(dir / "Settings.ini"));
+  EXPECT_FALSE(settings.FormLocation.Enabled());
+  EXPECT_EQ(settings.FormLocation.ToText(), "0");
+  EXPECT_EQ(settings.PasswordLength, 12);
+}
+
+TEST(Settings, SaveRecordsTheVisibleWindow) {
+  TSettings settings = withDefaults();
+  TFakeForm form;
+  settings.FormLocation.Attach(&form);
+  form.Visible = true;
+  form.moveTo({7, 8, 640, 480});
+  EXPECT_EQ(lineOf(savedText(settings), "Main"), "Main=0,7,8,640,480,0");
+}
+
+TEST(Settings, SaveFailsQuietlyAndKeepsTheOldFile) {
+  TTempDir dir;
+  writeFile(dir / "file", "x");
+  std::filesystem::create_directory(dir / "folder");
+  TSettings settings = withDefaults();
+  for (const std::string& path : {dir / "file/Settings.ini", dir / "folder", dir / "file/sub/Settings.ini"}) {
+    bool saved = true;
+    EXPECT_NO_THROW(saved = settings.Save(path)) << path;
+    EXPECT_FALSE(saved) << path;
+  }
+  EXPECT_EQ(readFile(dir / "file"), "x");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+TEST(Settings, SaveReplacesAnExistingFileKeepingItsMode) {
+  TTempDir dir;
+  const std::string path = dir / "Settings.ini";
+  writeFile(path, std::string(2000, ';'));
+  ::chmod(path.c_str(), 0600);
+  TSettings settings = withDefaults();
+  ASSERT_TRUE(settings.Save(path));
+  EXPECT_EQ(readFile(path), defaultFile);
+  EXPECT_EQ(fileMode(path), 0600u);
+}
+
+}  // namespace

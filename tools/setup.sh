@@ -7,7 +7,9 @@ QUENVAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QUENVAR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libxcb1-dev
   diceware xkcdpass
+  xvfb xauth xclip xdotool x11-utils
 )
 
 quenvar_install_packages() {

@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "app/uMessages.h"
+#include "app/uUiLibrary.h"
+#include "engine/uTextUtils.h"
 #include "i18n/uResourceStrings.h"
 #include "storage/uSettings.h"
 #include "storage/uTextFile.h"
@@ -143,6 +145,15 @@ bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessa
   SavePasswordList(Path, lines);
   return true;
 }
+
+bool GenerateToClipboard(const TPwdGenParams& Params, TMessageSink& Messages) {
+  std::vector<std::string> lines;
+  if (!GeneratePasswords(Params, lines, Messages)) return false;
+  TUiLibrary::HandToClipboard(PasswordListText(lines));
+  return true;
+}
+
+std::string PasswordListText(const std::vector<std::string>& Lines) { return LinesToText(Lines); }
 
 void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines) {
   std::string text;

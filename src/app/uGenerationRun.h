@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,19 @@ bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Li
 // Returns false when no generator could be made (the file is left untouched); raises
 // EFileError when the file cannot be written.
 bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessageSink& Messages);
+
+// Generates one batch and, only when that succeeded, leaves it on the clipboard, also after this
+// program ends. Returns false when no generator could be made (the clipboard is left alone);
+// raises EClipboardError when the clipboard cannot be set.
+bool GenerateToClipboard(const TPwdGenParams& Params, TMessageSink& Messages);
+
+class EClipboardError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The clipboard text of a list: the lines joined by CR LF, no line break after the last.
+std::string PasswordListText(const std::vector<std::string>& Lines);
 
 // A saved password list: each line in UTF-8 followed by CR LF, no byte-order mark. The file is
 // replaced as a whole; a new one is readable by its owner only. Raises EFileError on failure.

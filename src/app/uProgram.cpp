@@ -1,23 +1,34 @@
 #include "app/uProgram.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
-#include <optional>
 
 #include "app/uAppFiles.h"
 #include "app/uGenerationRun.h"
 #include "app/uMessages.h"
+#include "app/uUiLibrary.h"
 #include "storage/uSettings.h"
-#include "storage/uStorage.h"
 #include "storage/uShellFolders.h"
+#include "storage/uStorage.h"
 #include "storage/uTextFile.h"
 #include "wordlists/uWordLists.h"
 
 namespace {
 
-int runFileMode(const TCommandLine& CommandLine, const std::optional<std::string>& SettingsError) {
-  TStandardErrorSink messages;
-  if (CommandLine.OutputPath.empty()) {
+// Batch messages go to standard error; where a display is present the warning box is shown too.
+class TBatchMessages : public TStandardErrorSink {
+ public:
+  void ShowWarning(const std::string& Message) override {
+    TStandardErrorSink::ShowWarning(Message);
+    if (TUiLibrary::DisplayAvailable()) TUiLibrary::ShowWarningBox(Message);
+  }
+};
+
+int generateInto(const TCommandLine& CommandLine, const std::optional<std::string>& SettingsError) {
+  TBatchMessages messages;
+  if (CommandLine.Mode == TRunMode::File && CommandLine.OutputPath.empty()) {
     messages.ShowError(OptionPrefix() + "file needs the path of the output file");
     return ecOutputFile;
   }
@@ -27,7 +38,14 @@ int runFileMode(const TCommandLine& CommandLine, const std::optional<std::string
     return ecSettingsUnreadable;
   }
   try {
-    return GenerateToFile(ParamsFromSettings(), CommandLine.OutputPath, messages) ? ecSuccess : ecInvalidParameters;
+    const TPwdGenParams params = ParamsFromSettings();
+    const bool generated = CommandLine.Mode == TRunMode::File
+                               ? GenerateToFile(params, CommandLine.OutputPath, messages)
+                               : GenerateToClipboard(params, messages);
+    return generated ? ecSuccess : ecInvalidParameters;
+  } catch (const EClipboardError& error) {
+    messages.ShowError(error.what());
+    return ecOutputFile;
   } catch (const EFileError& error) {
     messages.ShowError(error.what());
     return ecOutputFile;
@@ -39,9 +57,8 @@ int runFileMode(const TCommandLine& CommandLine, const std::optional<std::string
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& Args) {
+std::optional<std::string> StartUp() {
   ResolveStorage("Storage.ini", "Morlaq", "Quenvar");
-
   Settings.SetDefaults();
   std::optional<std::string> settingsError;
   try {
@@ -49,18 +66,22 @@ int RunProgram(const std::vector<std::string>& Args) {
   } catch (const std::exception& error) {
     settingsError = error.what();
   }
-
   SetWordListsFolder(AppFolder() + "Words");
+  return settingsError;
+}
 
+void ShutDown(const std::optional<std::string>& SettingsError) {
+  if (!SettingsError) Settings.Save(SettingsFileName());
+}
+
+int RunProgram(const std::vector<std::string>& Args) {
+  // The command line decides first: a batch run never loads the window library unless it must
+  // show a warning box or serve the clipboard.
   const TCommandLine commandLine = ParseCommandLine(Args);
-  int exitCode = ecSuccess;
-  if (commandLine.Mode == TRunMode::File) {
-    exitCode = runFileMode(commandLine, settingsError);
-  } else {
-    std::fputs("quenvar: the main window is not built yet; use --file PATH to write a list of passwords\n", stderr);
-  }
+  if (commandLine.Mode == TRunMode::Interactive) return TUiLibrary::RunWindows(Args);
 
-  // A settings file that could not be read is never replaced by the defaults.
-  if (!settingsError) Settings.Save(SettingsFileName());
+  const std::optional<std::string> settingsError = StartUp();
+  const int exitCode = generateInto(commandLine, settingsError);
+  ShutDown(settingsError);
   return exitCode;
 }

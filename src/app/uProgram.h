@@ -1,7 +1,16 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
-// The program body: decides the storage folder, loads the settings, runs the batch mode or the
-// windows, writes the settings back, and returns the exit code.
+// The program body: decides the storage folder, loads the settings, runs the batch mode or hands
+// over to the window library, writes the settings back, and returns the exit code.
 int RunProgram(const std::vector<std::string>& Args);
+
+// Start-up shared by every kind of run: the storage folder, the settings (defaults first), the word
+// list folder. Returns the message of a settings file that exists but could not be read.
+std::optional<std::string> StartUp();
+
+// The end of every run: writes the settings back, unless the file could not be read at start-up
+// (it is never replaced by defaults).
+void ShutDown(const std::optional<std::string>& SettingsError);

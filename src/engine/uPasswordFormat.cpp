@@ -1,6 +1,5 @@
 #include "engine/uPasswordFormat.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/uUtf8.h"
@@ -45,6 +44,15 @@ void appendGroups(TPwdFormat& Fmt, std::string_view Format) {
   closeRun();  // a run at the very end is closed as if a literal followed
 }
 
+// remaining / groups rounded to the nearest whole number, halves to the even neighbour
+// (2.5 gives 2, 3.5 gives 4), computed exactly on integers.
+int32_t roundedQuotient(int32_t remaining, int32_t groups) {
+  const int32_t quotient = remaining / groups;
+  const int64_t twiceRest = 2 * static_cast<int64_t>(remaining % groups);
+  if (twiceRest > groups || (twiceRest == groups && quotient % 2 != 0)) return quotient + 1;
+  return quotient;
+}
+
 // The fixed groups' sum and the remainder are 32-bit quantities that wrap, as the format has
 // always been computed; only the free groups' shares depend on them.
 void distribute(TPwdFormat& Fmt, int32_t TotalLength) {
@@ -60,8 +68,7 @@ void distribute(TPwdFormat& Fmt, int32_t TotalLength) {
   if (remaining <= 0 || freeGroups <= 0) return;
   for (auto& group : Fmt.Groups) {
     if (group.Length != 0) continue;
-    // Halves go to the even neighbour (the default rounding mode).
-    group.Length = static_cast<int32_t>(std::nearbyint(static_cast<double>(remaining) / freeGroups));
+    group.Length = roundedQuotient(remaining, freeGroups);
     --freeGroups;
     remaining -= group.Length;
   }

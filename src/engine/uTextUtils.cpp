@@ -1,28 +1,14 @@
 #include "engine/uTextUtils.h"
 
-#include <unicode/ucasemap.h>
-
-#include <memory>
-#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/uRandomUtils.h"
 #include "engine/uUtf8.h"
+#include "i18n/uUnicode.h"
 
 namespace {
 
-enum class TCase { Upper, Lower };
-
-UCaseMap* rootCaseMap() {
-  static const std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> caseMap = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    // The root locale: no Turkish dotless i, no Greek accent removal, whatever the user's locale.
-    UCaseMap* map = ucasemap_open("", 0, &status);
-    if (U_FAILURE(status)) throw std::runtime_error(std::string("Unicode case mapping unavailable: ") + u_errorName(status));
-    return std::unique_ptr<UCaseMap, decltype(&ucasemap_close)>(map, &ucasemap_close);
-  }();
-  return caseMap.get();
-}
+using TCase = TLetterCase;
 
 void appendMapped(std::string& Out, std::string_view Char, TCase Case) {
   if (Char.size() == 1) {
@@ -33,18 +19,7 @@ void appendMapped(std::string& Out, std::string_view Char, TCase Case) {
       Out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     return;
   }
-  // A full mapping of one character yields at most three characters.
-  char mapped[32];
-  UErrorCode status = U_ZERO_ERROR;
-  const auto length = static_cast<int32_t>(Char.size());
-  const int32_t written =
-      Case == TCase::Upper
-          ? ucasemap_utf8ToUpper(rootCaseMap(), mapped, sizeof mapped, Char.data(), length, &status)
-          : ucasemap_utf8ToLower(rootCaseMap(), mapped, sizeof mapped, Char.data(), length, &status);
-  if (U_FAILURE(status))
-    Out += Char;
-  else
-    Out.append(mapped, static_cast<size_t>(written));
+  AppendCaseMapped(Out, Char, Case);
 }
 
 template <typename ChooseCase>

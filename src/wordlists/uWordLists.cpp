@@ -1,22 +1,16 @@
 #include "wordlists/uWordLists.h"
 
-#include <unicode/ucol.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
 
+#include "i18n/uUnicode.h"
+#include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
 
 namespace {
-
-#ifdef _WIN32
-constexpr char kPathDelim = '\\';
-#else
-constexpr char kPathDelim = '/';
-#endif
 
 constexpr std::string_view kWordListExt = ".wordlist";
 
@@ -44,7 +38,7 @@ std::vector<std::string> findFilesWithExt(const std::string& Folder, std::string
   std::vector<std::string> found;
   if (Folder.empty()) return found;
   std::string prefix = Folder;
-  if (!isPathDelim(prefix.back())) prefix += kPathDelim;
+  if (!isPathDelim(prefix.back())) prefix += PathDelim;
 
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -59,37 +53,12 @@ std::vector<std::string> findFilesWithExt(const std::string& Folder, std::string
   return found;
 }
 
-struct TCollatorCloser {
-  void operator()(UCollator* c) const { ucol_close(c); }
-};
-
-// Root locale at secondary strength: letter case is ignored, accents still count.
-UCollator* caseInsensitiveCollator() {
-  static const std::unique_ptr<UCollator, TCollatorCloser> collator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    UCollator* c = ucol_open("", &status);
-    if (U_FAILURE(status)) {
-      if (c) ucol_close(c);
-      return std::unique_ptr<UCollator, TCollatorCloser>();
-    }
-    ucol_setStrength(c, UCOL_SECONDARY);
-    return std::unique_ptr<UCollator, TCollatorCloser>(c);
-  }();
-  return collator.get();
-}
-
 void sortNoCase(std::vector<std::string>& Names) {
-  UCollator* collator = caseInsensitiveCollator();
-  // Names equal but for case (possible on Linux) fall back to byte order, so the listing does not
-  // depend on the order in which the folder was read.
-  std::sort(Names.begin(), Names.end(), [collator](const std::string& a, const std::string& b) {
-    if (collator) {
-      UErrorCode status = U_ZERO_ERROR;
-      const UCollationResult r = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                                                  static_cast<int32_t>(b.size()), &status);
-      if (U_SUCCESS(status) && r != UCOL_EQUAL) return r == UCOL_LESS;
-    }
-    return a < b;
+  // Root collation at secondary strength ignores letter case; names equal but for case (possible
+  // on Linux) fall back to byte order, so the listing does not depend on the folder's order.
+  std::sort(Names.begin(), Names.end(), [](const std::string& a, const std::string& b) {
+    const int order = CompareIgnoringCase(a, b);
+    return order != 0 ? order < 0 : a < b;
   });
 }
 
@@ -102,7 +71,7 @@ bool isBlank(char c) {
 void SetWordListsFolder(const std::string& Folder) {
   std::string& folder = wordListsFolder();
   folder = Folder;
-  if (!folder.empty() && !isPathDelim(folder.back())) folder += kPathDelim;
+  if (!folder.empty() && !isPathDelim(folder.back())) folder += PathDelim;
 }
 
 const std::string& GetWordListsFolder() {

@@ -22,9 +22,14 @@ TAppFolder::TAppFolder() {
   m_folder = pattern;
   // Open to everybody, so that a run without root rights can still write its files here.
   fs::permissions(m_folder, fs::perms::all);
-  fs::copy_file(QUENVAR_EXE, Path("quenvar"));
-  fs::permissions(Path("quenvar"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                      fs::perms::others_read | fs::perms::others_exec);
+  // The program with what the build puts beside it: the window library, Words, History.txt.
+  const fs::path built = fs::path(QUENVAR_EXE).parent_path();
+  for (const char* name : {"quenvar", "libquenvar_ui.so", "History.txt"}) fs::copy_file(built / name, Path(name));
+  fs::copy(built / "Words", Path("Words"), fs::copy_options::recursive);
+  const auto readableByAll = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(Path("quenvar"), readableByAll);
+  fs::permissions(Path("libquenvar_ui.so"), readableByAll);
 }
 
 TAppFolder::~TAppFolder() {
@@ -32,7 +37,30 @@ TAppFolder::~TAppFolder() {
   fs::remove_all(m_folder, ignored);
 }
 
-TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, bool AsUnprivileged) const {
+namespace {
+
+// In the child: the environment of a run, then exec. Never returns.
+[[noreturn]] void execProgram(const std::string& Program, const std::vector<std::string>& Args,
+                              const std::string& Display) {
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("QT_QPA_PLATFORM");
+  if (Display.empty())
+    unsetenv("DISPLAY");
+  else
+    setenv("DISPLAY", Display.c_str(), 1);
+  std::vector<std::string> args{Program};
+  args.insert(args.end(), Args.begin(), Args.end());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv(Program.c_str(), argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, bool AsUnprivileged,
+                                    const std::string& Display) const {
   const std::string errorFile = Path(".stderr");
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -40,14 +68,7 @@ TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, bool A
     const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(m_folder.c_str()) != 0) _exit(126);
     if (AsUnprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
-    std::vector<char*> argv;
-    std::string program = Path("quenvar");
-    argv.push_back(program.data());
-    std::vector<std::string> args = Args;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    execProgram(Path("quenvar"), Args, Display);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -56,6 +77,16 @@ TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, bool A
   result.StandardError = Read(".stderr");
   fs::remove(errorFile);
   return result;
+}
+
+int TAppFolder::Start(const std::vector<std::string>& Args, const std::string& Display) const {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(m_folder.c_str()) != 0) _exit(126);
+    execProgram(Path("quenvar"), Args, Display);
+  }
+  return pid;
 }
 
 void TAppFolder::Write(const std::string& Name, const std::string& Bytes) const {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,4 +173,105 @@ TEST(BatchMode, StorageIniMovesTheSettings) {
   app.Write("Data/Settings.ini", settingsWith("NumberOfPasswords=3\r\n"));
   ASSERT_EQ(app.Run({"--file", "out.txt"}).ExitCode, 0);
   EXPECT_EQ(savedLines(app.Read("out.txt")).size(), 3u);
+}
+
+namespace {
+
+std::vector<std::string> wordsOf(const std::string& WordListBytes) {
+  std::vector<std::string> words;
+  std::istringstream lines(WordListBytes);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("###", 0) != 0 && !line.empty()) words.push_back(line);
+  }
+  return words;
+}
+
+std::string capitalized(std::string Word) {
+  for (auto& c : Word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!Word.empty()) Word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Word[0])));
+  return Word;
+}
+
+}  // namespace
+
+TEST(BatchMode, PassphrasesFromTheShippedEffList) {
+  TAppFolder app;
+  app.Write("Settings.ini", settingsWith("GeneratorType=2\r\nWordListName=eff_large\r\nWordDelimiter=\" \"\r\n"
+                                         "WordCase=3\r\nAddRandomDigitAndSymbol=1\r\n"));
+  const auto result = app.Run({"--file", "out.txt"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+
+  std::set<std::string> known;
+  for (const auto& word : wordsOf(app.Read("Words/eff_large.wordlist"))) known.insert(capitalized(word));
+  ASSERT_EQ(known.size(), 7776u);
+  const std::string digits = "1234567890";
+  const std::string symbols = "!#$%&()*+,-./:;<=>?@[\\]^_`{|}~";
+  const auto lines = savedLines(app.Read("out.txt"));
+  ASSERT_EQ(lines.size(), 5u);
+  for (const auto& line : lines) {
+    std::vector<std::string> tokens;
+    std::istringstream split(line);
+    for (std::string token; split >> token;) tokens.push_back(token);
+    ASSERT_EQ(tokens.size(), 5u) << line;
+    int digitCount = 0;
+    int symbolCount = 0;
+    for (std::string token : tokens) {
+      // The digit and the symbol sit in front of or behind a word, never inside it.
+      while (!token.empty() && !std::isalpha(static_cast<unsigned char>(token.front()))) {
+        (digits.find(token.front()) != std::string::npos ? digitCount : symbolCount) += 1;
+        token.erase(0, 1);
+      }
+      while (!token.empty() && !std::isalpha(static_cast<unsigned char>(token.back()))) {
+        (digits.find(token.back()) != std::string::npos ? digitCount : symbolCount) += 1;
+        token.pop_back();
+      }
+      EXPECT_TRUE(known.count(token)) << token << " in " << line;
+    }
+    EXPECT_EQ(digitCount, 1) << line;
+    EXPECT_EQ(symbolCount, 1) << line;
+  }
+}
+
+TEST(BatchMode, WordListProblemsAreReported) {
+  struct {
+    const char* Name;
+    std::string Settings;
+    std::string Message;  // what follows "quenvar: "; {app} stands for the application folder
+  } const cases[] = {
+      {"NoListSelected", settingsWith("GeneratorType=2\r\nWordListName=\" \t \"\r\n"), "No word list selected."},
+      {"ListNotFound", settingsWith("GeneratorType=2\r\nWordListName=klingon\r\n"),
+       "Word list file not found: {app}/Words/klingon.wordlist"},
+      {"ListEmpty", settingsWith("GeneratorType=2\r\nWordListName=blank\r\n"), "Word list is empty."},
+      {"FolderIsNoFile", settingsWith("GeneratorType=2\r\nWordListName=folder\r\n"),
+       "Word list file not found: {app}/Words/folder.wordlist"},
+      // A file whose every read fails, even for root.
+      {"ListUnreadable", settingsWith("GeneratorType=2\r\nWordListName=unreadable\r\n"),
+       "Cannot read file \"{app}/Words/unreadable.wordlist\": Input/output error"},
+  };
+  for (const auto& c : cases) {
+    TAppFolder app;
+    app.Write("Words/blank.wordlist", "### header only\r\n   \r\n\r\n");
+    std::filesystem::create_directory(app.Path("Words/folder.wordlist"));
+    std::filesystem::create_symlink("/proc/self/mem", app.Path("Words/unreadable.wordlist"));
+    app.Write("Settings.ini", c.Settings);
+    app.Write("out.txt", "kept");
+    const auto result = app.Run({"--file", "out.txt"});
+    std::string expected = c.Message;
+    if (const auto at = expected.find("{app}"); at != std::string::npos) expected.replace(at, 5, app.Path("").substr(0, app.Path("").size() - 1));
+    EXPECT_EQ(result.ExitCode, 1) << c.Name;
+    EXPECT_EQ(result.StandardError, "quenvar: " + expected + "\n") << c.Name;
+    EXPECT_EQ(app.Read("out.txt"), "kept") << c.Name;
+  }
+}
+
+TEST(BatchMode, AWordListNamedByPathIsUsed) {
+  TAppFolder app;
+  app.Write("lists/mine.txt", "\xEF\xBB\xBF### my words\r\nice cream\r\n");
+  app.Write("Settings.ini", settingsWith("GeneratorType=2\r\nNumberOfWords=3\r\nWordListName=" + app.Path("lists/mine.txt") +
+                                         "\r\nWordCase=2\r\n"));
+  ASSERT_EQ(app.Run({"--file", "out.txt"}).ExitCode, 0);
+  const auto lines = savedLines(app.Read("out.txt"));
+  ASSERT_EQ(lines.size(), 5u);
+  for (const auto& line : lines) EXPECT_EQ(line, "ICE CREAM-ICE CREAM-ICE CREAM");
 }

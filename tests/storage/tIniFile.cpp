@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestHelpers.h"
+#include "tTestHelpers.h"
 #include "storage/uIniFile.h"
 
 using storage::test::rowName;

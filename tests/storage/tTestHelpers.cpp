@@ -1,4 +1,4 @@
-#include "TestHelpers.h"
+#include "tTestHelpers.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "TestHelpers.h"
+#include "tTestHelpers.h"
 #include "storage/uShellFolders.h"
 #include "storage/uStorage.h"
 

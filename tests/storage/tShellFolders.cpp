@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "TestHelpers.h"
+#include "tTestHelpers.h"
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "FakeForm.h"
-#include "TestHelpers.h"
+#include "tFakeForm.h"
+#include "tTestHelpers.h"
 #include "storage/uFormLocation.h"
 
 using namespace storage::test;

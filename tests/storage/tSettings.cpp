@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "FakeForm.h"
-#include "TestHelpers.h"
+#include "tFakeForm.h"
+#include "tTestHelpers.h"
 #include "storage/uSettings.h"
 #include "storage/uTextFile.h"
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "TestHelpers.h"
+#include "tTestHelpers.h"
 #include "storage/uTextFile.h"
 
 using namespace storage::test;

@@ -1,0 +1,142 @@
+#pragma once
+#include <QMainWindow>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/uGenerationRun.h"
+#include "engine/uPasswordGenerator.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class TQtLocatableForm;
+
+// The working window: the parameters of both generators on the left, the password list on the
+// right, and the commands in the main menu and on shortcuts.
+class TFormMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFormMain(QWidget* Parent = nullptr);
+  ~TFormMain() override;
+
+  QTabWidget* PageControl_Parameters;
+  QWidget* TabSheet_Characters;
+  QWidget* TabSheet_Words;
+  QSpinBox* SpinEdit_PasswordLength;
+  QCheckBox* CB_UseLowerLetters;
+  QCheckBox* CB_UseUpperLetters;
+  QCheckBox* CB_UseDigits;
+  QCheckBox* CB_DoubleDigitProbability;
+  QCheckBox* CB_NoSimilarChars;
+  QCheckBox* CB_UseCustomChars;
+  QLineEdit* Edit_CustomChars;
+  QCheckBox* CB_UseCustomFormat;
+  QComboBox* CB_CustomFormat;
+  QSpinBox* SpinEdit_NumWords;
+  QLineEdit* Edit_WordDelimiter;
+  QComboBox* ComboBox_WordListName;
+  QToolButton* SpeedButton_SelectWordListFile;
+  QComboBox* ComboBox_WordCase;
+  QCheckBox* CheckBox_AddRandomDigitAndSymbol;
+  QLabel* Label7;
+  QSpinBox* SpinEdit_NumberOfPasswords;
+  QPushButton* BB_Generate;
+  QPlainTextEdit* Memo_Passwords;
+
+  QAction* ActionSelectAll;
+  QAction* ActionGenerate;
+  QAction* ActionClose;
+  QAction* ActionSavePasswords;
+  QAction* ActionCheckUniqueness;
+  QAction* ActionUpperCase;
+  QAction* ActionLowerCase;
+  QAction* ActionRandomCase;
+  QAction* ActionHelp;
+  QAction* ActionForum;
+  QAction* ActionVersionHistory;
+  QAction* ActionAbout;
+  QAction* ActionSettings;
+
+  QMenu* MI_File;
+  QMenu* MI_Actions;
+  QMenu* MI_Language;
+  QMenu* MI_HelpMenu;
+
+  void LoadFromSettings();
+  void SaveToSettings();
+  int32_t GetGeneratorType() const;
+  void SetGeneratorType(int32_t Type);
+  TPwdGenParams ParamsFromControls() const;
+
+  // The filter text of a file dialog: "Description (mask)|mask|..." for each pair both lists have.
+  static std::string BuildDialogFilter(const std::vector<std::string>& Descriptions,
+                                       const std::vector<std::string>& Masks);
+  // The same filter in Qt's form, "Description (patterns);;...". "*.*" matches every file, as it
+  // does on Windows.
+  static QString ToQtDialogFilter(const std::string& Filter);
+
+  // The password list as lines: the text split at line breaks; a final line break ends the last
+  // line and starts no new one.
+  std::vector<std::string> PasswordLines() const;
+
+ public slots:
+  void ActionGenerateExecute();
+  void ActionCheckUniquenessExecute();
+  void ActionUpperCaseExecute();
+  void ActionLowerCaseExecute();
+  void ActionRandomCaseExecute();
+  void ActionSavePasswordsExecute();
+  void ActionSelectAllExecute();
+  void ActionSelectAllUpdate();
+  void ActionCloseExecute();
+  void ActionSettingsExecute();
+  void ActionAboutExecute();
+  void ActionVersionHistoryExecute();
+  void ActionHelpExecute();
+  void ActionForumExecute();
+  void SpeedButton_SelectWordListFileClick();
+  void Edit_CustomCharsChange();
+  void CB_CustomFormatChange();
+  void LanguageSelected(const std::string& LangCode);
+  void HowToTranslate();
+
+ protected:
+  // The file dialogs; tests replace them. Each returns the chosen path, or nothing when the user
+  // cancels.
+  virtual std::optional<QString> askSaveFileName(const QString& Filter, const QString& DefaultSuffix);
+  virtual std::optional<QString> askOpenFileName(const QString& Folder, const QString& Filter);
+
+  void closeEvent(QCloseEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void createActions();
+  void createControls();
+  void createMenus();
+  void FormCreate();
+  void FormCloseQuery(bool& CanClose);
+  void buildLanguageMenu();
+  void changePasswordLines(void (*Change)(std::vector<std::string>&));
+  void setPasswordText(const QString& Text);
+  QWidget* selectAllTarget() const;
+
+  std::vector<TWordCaseItem> m_wordCaseItems;
+  TQtLocatableForm* m_location = nullptr;
+  QString m_openDialogFolder;
+  QString m_saveDialogFolder;
+  bool m_shown = false;
+};
+
+extern TFormMain* FormMain;

@@ -1,0 +1,22 @@
+#include "ui/uApplication.h"
+
+#include <QWidget>
+#include <exception>
+
+#include "ui/uMessageBoxes.h"
+
+TQuenvarApplication::TQuenvarApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Quenvar"));
+  setOrganizationName(QStringLiteral("Morlaq"));
+}
+
+bool TQuenvarApplication::notify(QObject* Receiver, QEvent* Event) {
+  try {
+    return QApplication::notify(Receiver, Event);
+  } catch (const std::exception& error) {
+    ShowWarningBox(activeWindow(), error.what());
+  } catch (...) {
+    ShowWarningBox(activeWindow(), "An unexpected error occurred.");
+  }
+  return false;
+}

@@ -1,0 +1,49 @@
+#include "ui/uClipboardServer.h"
+
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <string>
+
+#include "ui/uClipboard.h"
+#include "ui/uDisplay.h"
+
+namespace {
+
+void report(int Fd, const std::string& Message) {
+  const char* data = Message.data();
+  size_t left = Message.size();
+  while (left > 0) {
+    const ssize_t n = ::write(Fd, data, left);
+    if (n <= 0) break;
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  ::close(Fd);
+}
+
+}  // namespace
+
+int ServeClipboard(const char* Text, size_t Size, int ReadyFd) {
+  std::string reason;
+  if (!DisplayReachable(reason)) {
+    report(ReadyFd, "E" + reason);
+    return 1;
+  }
+  int argc = 1;
+  char name[] = "quenvar";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  PutTextOnClipboard(QString::fromUtf8(Text, static_cast<qsizetype>(Size)));
+  if (!clipboard->ownsClipboard()) {
+    report(ReadyFd, "Eanother program holds the clipboard");
+    return 1;
+  }
+  QObject::connect(clipboard, &QClipboard::changed, &application, [clipboard](QClipboard::Mode mode) {
+    if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) QGuiApplication::quit();
+  });
+  report(ReadyFd, "K");
+  return QGuiApplication::exec();
+}

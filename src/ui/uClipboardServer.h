@@ -1,0 +1,6 @@
+#pragma once
+#include <cstddef>
+
+// Owns the clipboard with Text until another program takes it over. Writes "K" to ReadyFd once it
+// owns the clipboard, or "E" and the reason, and closes ReadyFd. Returns the exit code.
+int ServeClipboard(const char* Text, size_t Size, int ReadyFd);

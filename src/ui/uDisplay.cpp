@@ -1,0 +1,25 @@
+#include "ui/uDisplay.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+bool DisplayReachable(std::string& Reason) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string name = platform ? platform : "";
+  // Only the X11 connection is checked here; other platforms report their own failures.
+  if (!name.empty() && name.rfind("xcb", 0) != 0) return true;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (name.empty() && wayland && *wayland) return true;
+
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    Reason = "no display (DISPLAY is not set)";
+    return false;
+  }
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool reachable = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (!reachable) Reason = "cannot connect to display " + std::string(display);
+  return reachable;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <stddef.h>
+
+// The plain C entry points of the window library, looked up by name by the executable. Nothing
+// but C types crosses: the library has its own C++ runtime and its own copy of the program logic.
+#define QUENVAR_UI_RUN_WINDOWS "QuenvarRunWindows"
+#define QUENVAR_UI_SHOW_WARNING_BOX "QuenvarShowWarningBox"
+#define QUENVAR_UI_SERVE_CLIPBOARD "QuenvarServeClipboard"
+
+extern "C" {
+// The whole interactive run: start-up, the windows, the event loop, writing the settings.
+typedef int (*TQuenvarRunWindows)(int argc, char** argv);
+// A modal warning box with one OK button, for a batch run (UTF-8 text).
+typedef void (*TQuenvarShowWarningBox)(const char* message);
+// Takes the clipboard with the given UTF-8 text, writes one byte to ready_fd once it owns it (and
+// closes it), then serves it until another program takes the clipboard over. Returns 0 on
+// success, non-zero when the clipboard could not be taken (ready_fd is closed unwritten).
+typedef int (*TQuenvarServeClipboard)(const char* text, size_t size, int ready_fd);
+}

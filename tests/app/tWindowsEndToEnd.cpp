@@ -1,0 +1,127 @@
+// The windows and the clipboard end to end, under a private X server: the built program started
+// the way a user starts it, driven with xdotool, read back with xclip and from its files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tAppFolder.h"
+#include "tXvfb.h"
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& Text, const std::string& Break) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = Text.find(Break, start)) != std::string::npos; start = end + Break.size())
+    lines.push_back(Text.substr(start, end - start));
+  lines.push_back(Text.substr(start));
+  return lines;
+}
+
+// The id of the program's main window once it is mapped, or empty.
+std::string waitForWindow(const TXvfb& X, const std::string& Title) {
+  std::string id;
+  WaitUntil(
+      [&] {
+        const auto found = X.Run({"xdotool", "search", "--onlyvisible", "--name", "^" + Title + "$"});
+        id = found.ExitCode == 0 ? splitLines(found.Text, "\n").front() : "";
+        return !id.empty();
+      },
+      20);
+  return id;
+}
+
+// Processes whose command line starts with Program (the clipboard server keeps its parent's).
+std::vector<int> processesOf(const std::string& Program) {
+  std::vector<int> pids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+    std::string first;
+    std::getline(cmdline, first, '\0');
+    if (first == Program) pids.push_back(std::stoi(name));
+  }
+  return pids;
+}
+
+std::string settingsWith(const std::string& GeneralLines) { return "[General]\r\n" + GeneralLines; }
+
+}  // namespace
+
+TEST(WindowsEndToEnd, GenerateShowsTheListAndClosingStoresTheControls) {
+  TXvfb x;
+  TAppFolder app;
+  app.Write("Settings.ini", settingsWith("NumberOfPasswords=7\r\nPasswordLength=12\r\n"));
+  const int pid = app.Start({}, x.Display());
+  const std::string window = waitForWindow(x, "Quenvar");
+  ASSERT_FALSE(window.empty()) << "the main window did not appear";
+
+  x.Run({"xdotool", "windowfocus", "--sync", window});
+  x.Run({"xdotool", "key", "F5"});
+
+  // Select the list and copy it: click into the password list, Ctrl+A, Ctrl+C.
+  const auto geometry = x.Run({"xdotool", "getwindowgeometry", "--shell", window}).Text;
+  int width = 600, height = 369;
+  std::istringstream values(geometry);
+  for (std::string line; std::getline(values, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+  }
+  x.Run({"xdotool", "mousemove", "--window", window, std::to_string(width * 4 / 5), std::to_string(height / 2), "click", "1"});
+  x.Run({"xdotool", "key", "ctrl+a", "ctrl+c"});
+  std::string copied;
+  WaitUntil([&] { return !(copied = x.Run({"xclip", "-o", "-selection", "clipboard"}).Text).empty(); }, 10);
+  const auto lines = splitLines(copied, "\n");
+  ASSERT_EQ(lines.size(), 7u) << copied;
+  for (const auto& line : lines) EXPECT_EQ(line.size(), 12u) << line;
+
+  x.Run({"xdotool", "key", "alt+F4"});
+  ASSERT_EQ(WaitForExit(pid, 20), 0);
+  const std::string settings = app.Read("Settings.ini");
+  EXPECT_NE(settings.find("GeneratorType=1\r\nPasswordLength=12\r\nNumberOfPasswords=7\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("\r\n[Location]\r\nMain=0,"), std::string::npos) << settings;
+}
+
+TEST(WindowsEndToEnd, ClipboardRunLeavesThePasswordsUntilAnotherProgramTakesOver) {
+  TXvfb x;
+  TAppFolder app;
+  const auto result = app.Run({"--clipboard"}, false, x.Display());
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+
+  const std::string text = x.Run({"xclip", "-o", "-selection", "clipboard"}).Text;
+  const auto lines = splitLines(text, "\r\n");
+  ASSERT_EQ(lines.size(), 5u) << text;
+  for (const auto& line : lines) EXPECT_EQ(line.size(), 10u) << line;
+  const std::string targets = x.Run({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}).Text;
+  EXPECT_NE(targets.find("x-kde-passwordManagerHint"), std::string::npos) << targets;
+  EXPECT_EQ(x.Run({"xclip", "-o", "-selection", "clipboard", "-t", "x-kde-passwordManagerHint"}).Text, "secret");
+
+  ASSERT_EQ(processesOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
+  const int other = x.Start({"sh", "-c", "printf other | xclip -i -quiet -selection clipboard"});
+  EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 15))
+      << "the clipboard server should end once another program owns the clipboard";
+  EXPECT_EQ(x.Run({"xclip", "-o", "-selection", "clipboard"}).Text, "other");
+  kill(other, SIGTERM);
+  waitpid(other, nullptr, 0);
+}
+
+TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {
+  TXvfb x;
+  TAppFolder app;
+  app.Write("Settings.ini", settingsWith("UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n"));
+  const int pid = app.Start({"--file", "out.txt"}, x.Display());
+  const std::string box = waitForWindow(x, "Warning");
+  ASSERT_FALSE(box.empty()) << "the warning box did not appear";
+  x.Run({"xdotool", "windowfocus", "--sync", box});
+  x.Run({"xdotool", "key", "Return"});
+  EXPECT_EQ(WaitForExit(pid, 20), 1);
+  EXPECT_FALSE(app.Exists("out.txt"));
+}

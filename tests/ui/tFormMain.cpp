@@ -1,0 +1,798 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "i18n/uResourceStrings.h"
+#include "storage/uSettings.h"
+#include "storage/uShellFolders.h"
+#include "storage/uTextFile.h"
+#include "tScriptedRandom.h"
+#include "tUiTestKit.h"
+#include "ui/fAbout.h"
+#include "ui/fMain.h"
+#include "ui/uQtText.h"
+#include "wordlists/uWordLists.h"
+
+using namespace uitest;
+
+namespace {
+
+// The main window with its file dialogs answered by the test.
+class TTestFormMain : public TFormMain {
+ public:
+  std::optional<QString> SaveAnswer;
+  std::optional<QString> OpenAnswer;
+  QString SaveFilter, SaveSuffix, OpenFolder, OpenFilter;
+  int OpenAsked = 0;
+
+ protected:
+  std::optional<QString> askSaveFileName(const QString& Filter, const QString& DefaultSuffix) override {
+    SaveFilter = Filter;
+    SaveSuffix = DefaultSuffix;
+    return SaveAnswer;
+  }
+  std::optional<QString> askOpenFileName(const QString& Folder, const QString& Filter) override {
+    ++OpenAsked;
+    OpenFolder = Folder;
+    OpenFilter = Filter;
+    return OpenAnswer;
+  }
+};
+
+// Every control of the settings binding in one line, in the binding's order.
+std::string ControlState(const QWidget* Form) {
+  std::ostringstream out;
+  out << "page=" << FromQString(Child<QTabWidget>(Form, "PageControl_Parameters")->currentWidget()->objectName());
+  for (const char* name : {"SpinEdit_PasswordLength", "SpinEdit_NumberOfPasswords"})
+    out << ' ' << name << '=' << Child<QSpinBox>(Form, name)->value();
+  for (const char* name :
+       {"CB_UseLowerLetters", "CB_UseUpperLetters", "CB_UseDigits", "CB_DoubleDigitProbability", "CB_NoSimilarChars"})
+    out << ' ' << name << '=' << Child<QCheckBox>(Form, name)->isChecked();
+  out << " Edit_CustomChars='" << FromQString(Child<QLineEdit>(Form, "Edit_CustomChars")->text()) << "'";
+  out << " CB_CustomFormat='" << FromQString(Child<QComboBox>(Form, "CB_CustomFormat")->currentText()) << "'";
+  for (const char* name : {"CB_UseCustomChars", "CB_UseCustomFormat"})
+    out << ' ' << name << '=' << Child<QCheckBox>(Form, name)->isChecked();
+  out << " ComboBox_WordListName='" << FromQString(Child<QComboBox>(Form, "ComboBox_WordListName")->currentText())
+      << "'";
+  out << " SpinEdit_NumWords=" << Child<QSpinBox>(Form, "SpinEdit_NumWords")->value();
+  out << " Edit_WordDelimiter='" << FromQString(Child<QLineEdit>(Form, "Edit_WordDelimiter")->text()) << "'";
+  out << " ComboBox_WordCase=" << Child<QComboBox>(Form, "ComboBox_WordCase")->currentIndex();
+  out << " CheckBox_AddRandomDigitAndSymbol="
+      << Child<QCheckBox>(Form, "CheckBox_AddRandomDigitAndSymbol")->isChecked();
+  return out.str();
+}
+
+// The "General" settings in one line.
+std::string SettingsState(const TSettings& S) {
+  std::ostringstream out;
+  out << S.GeneratorType << '|' << S.PasswordLength << '|' << S.NumberOfPasswords << '|' << S.UseLowerLetters
+      << S.UseUpperLetters << S.UseDigits << S.DoubleDigitProbability << S.NoSimilarChars << '|' << S.CustomChars << '|'
+      << S.CustomFormat << '|' << S.UseCustomChars << S.UseCustomFormat << '|' << S.WordListName << '|'
+      << S.NumberOfWords << '|' << S.WordDelimiter << '|' << S.WordCase << '|' << S.AddRandomDigitAndSymbol << '|'
+      << S.LanguageCode;
+  return out.str();
+}
+
+QStringList MenuLayout(const QMenu* Menu) {
+  QStringList items;
+  for (const QAction* action : Menu->actions())
+    items << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+  return items;
+}
+
+class FormMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings.SetDefaults();
+    ResetResStrings();
+    ASSERT_TRUE(m_folder.isValid());
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("Words")));
+    WriteBytes(WordsPath("birds.wordlist"), "owl\nwren\n");
+    WriteBytes(WordsPath("Animals.wordlist"), "cat\r\ndog\r\n");
+    WriteBytes(WordsPath("Blank.wordlist"), "\n   \n\t\n");
+    SetWordListsFolder(FromQString(m_folder.path() + QStringLiteral("/Words")));
+  }
+  void TearDown() override {
+    m_form.reset();
+    SetWordListsFolder("");
+    Settings.SetDefaults();
+  }
+
+  TTestFormMain& CreateForm() {
+    m_form.reset();
+    m_form = std::make_unique<TTestFormMain>();
+    return *m_form;
+  }
+  void ShowActive() {
+    m_form->show();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  }
+  QString WordsPath(const char* Name) const {
+    return m_folder.path() + QStringLiteral("/Words/") + QLatin1String(Name);
+  }
+  QString TempPath(const char* Name) const { return m_folder.path() + QLatin1Char('/') + QLatin1String(Name); }
+
+  QTemporaryDir m_folder;
+  std::unique_ptr<TTestFormMain> m_form;
+};
+
+TEST_F(FormMainTest, WithoutSettingsFileShowsTheDesignDefaults) {
+  const TTestFormMain& form = CreateForm();
+  EXPECT_EQ(ControlState(&form),
+            "page=TabSheet_Characters SpinEdit_PasswordLength=10 SpinEdit_NumberOfPasswords=5 CB_UseLowerLetters=1 "
+            "CB_UseUpperLetters=1 CB_UseDigits=1 CB_DoubleDigitProbability=1 CB_NoSimilarChars=1 Edit_CustomChars='' "
+            "CB_CustomFormat='' CB_UseCustomChars=0 CB_UseCustomFormat=0 ComboBox_WordListName='' SpinEdit_NumWords=5 "
+            "Edit_WordDelimiter='-' ComboBox_WordCase=0 CheckBox_AddRandomDigitAndSymbol=0");
+  EXPECT_EQ(form.windowTitle(), "Quenvar");
+  EXPECT_TRUE(form.Memo_Passwords->toPlainText().isEmpty());
+
+  // The catalogue's names sorted without regard to case; the word cases with their values.
+  const QComboBox* wordLists = Child<QComboBox>(&form, "ComboBox_WordListName");
+  QStringList names;
+  for (int i = 0; i < wordLists->count(); ++i) names << wordLists->itemText(i);
+  EXPECT_EQ(names, QStringList({"Animals", "birds", "Blank"}));
+  const QComboBox* wordCase = Child<QComboBox>(&form, "ComboBox_WordCase");
+  ASSERT_EQ(wordCase->count(), 5);
+  EXPECT_FALSE(wordCase->isEditable());
+  const char* captions[] = {"Original", "Lower case", "Upper case", "Capitalize words", "Random case per word"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(wordCase->itemText(i), captions[i]);
+    EXPECT_EQ(wordCase->itemData(i).toInt(), i);
+  }
+  const QComboBox* formats = Child<QComboBox>(&form, "CB_CustomFormat");
+  EXPECT_TRUE(formats->isEditable());
+  EXPECT_EQ(formats->count(), 3);
+  EXPECT_EQ(formats->itemText(2), "{8-4-4-4-12}");
+
+  const QSpinBox* numWords = Child<QSpinBox>(&form, "SpinEdit_NumWords");
+  EXPECT_EQ(numWords->minimum(), 1);
+  EXPECT_EQ(numWords->maximum(), INT_MAX);
+  EXPECT_EQ(Child<QToolButton>(&form, "SpeedButton_SelectWordListFile")->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Child<QPushButton>(&form, "BB_Generate")->text(), "Generate passwords");
+
+  const QPlainTextEdit* memo = Child<QPlainTextEdit>(&form, "Memo_Passwords");
+  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(memo->font().pixelSize(), 13);
+  EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+}
+
+TEST_F(FormMainTest, LoadShowsEverySettingAndSaveGivesItBack) {
+  struct {
+    const char* Name;
+    void (*Change)(TSettings&);
+    const char* Shown;
+  } const cases[] = {
+      {"custom text kept while its box is off",
+       [](TSettings& S) {
+         S.GeneratorType = 2;
+         S.PasswordLength = 77;
+         S.NumberOfPasswords = 333;
+         S.UseLowerLetters = false;
+         S.UseDigits = false;
+         S.NoSimilarChars = false;
+         S.CustomChars = "äö€ x";
+         S.UseCustomChars = false;
+         S.CustomFormat = "{3-3}";
+         S.UseCustomFormat = true;
+         S.WordListName = "Animals";
+         S.NumberOfWords = 12;
+         S.WordDelimiter = " + ";
+         S.WordCase = 3;
+         S.AddRandomDigitAndSymbol = true;
+       },
+       "page=TabSheet_Words SpinEdit_PasswordLength=77 SpinEdit_NumberOfPasswords=333 CB_UseLowerLetters=0 "
+       "CB_UseUpperLetters=1 CB_UseDigits=0 CB_DoubleDigitProbability=1 CB_NoSimilarChars=0 "
+       "Edit_CustomChars='äö€ x' CB_CustomFormat='{3-3}' CB_UseCustomChars=0 CB_UseCustomFormat=1 "
+       "ComboBox_WordListName='Animals' SpinEdit_NumWords=12 Edit_WordDelimiter=' + ' ComboBox_WordCase=3 "
+       "CheckBox_AddRandomDigitAndSymbol=1"},
+      {"boxes on with empty texts, a path as word list",
+       [](TSettings& S) {
+         S.UseUpperLetters = false;
+         S.DoubleDigitProbability = false;
+         S.UseCustomChars = true;
+         S.UseCustomFormat = true;
+         S.CustomFormat = "";
+         S.WordListName = "/no/such/list.txt";
+         S.WordDelimiter = "";
+         S.WordCase = 4;
+       },
+       "page=TabSheet_Characters SpinEdit_PasswordLength=10 SpinEdit_NumberOfPasswords=5 CB_UseLowerLetters=1 "
+       "CB_UseUpperLetters=0 CB_UseDigits=1 CB_DoubleDigitProbability=0 CB_NoSimilarChars=1 Edit_CustomChars='' "
+       "CB_CustomFormat='' CB_UseCustomChars=1 CB_UseCustomFormat=1 ComboBox_WordListName='/no/such/list.txt' "
+       "SpinEdit_NumWords=5 Edit_WordDelimiter='' ComboBox_WordCase=4 CheckBox_AddRandomDigitAndSymbol=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Settings.SetDefaults();
+    c.Change(Settings);
+    const std::string saved = SettingsState(Settings);
+    TTestFormMain& form = CreateForm();
+    EXPECT_EQ(ControlState(&form), c.Shown);
+
+    Settings.SetDefaults();
+    Settings.LanguageCode = "xx";  // not one of the window's fields: must stay as it is
+    form.SaveToSettings();
+    Settings.LanguageCode.clear();
+    EXPECT_EQ(SettingsState(Settings), saved);
+  }
+}
+
+TEST_F(FormMainTest, CountsAreBoundedByTheirBoxesAndClosingStoresWhatIsShown) {
+  struct {
+    int32_t Length, Passwords, Words;
+    int ShownLength, ShownPasswords, ShownWords;
+  } const cases[] = {
+      {0, 0, 5000, 1, 1, 5000},
+      {2000, 2000, INT_MAX, 1000, 1000, INT_MAX},
+      {-5, 1000, 0, 1, 1000, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Length);
+    Settings.SetDefaults();
+    Settings.PasswordLength = c.Length;
+    Settings.NumberOfPasswords = c.Passwords;
+    Settings.NumberOfWords = c.Words;
+    TTestFormMain& form = CreateForm();
+    EXPECT_EQ(form.SpinEdit_PasswordLength->value(), c.ShownLength);
+    EXPECT_EQ(form.SpinEdit_NumberOfPasswords->value(), c.ShownPasswords);
+    EXPECT_EQ(form.SpinEdit_NumWords->value(), c.ShownWords);
+    form.close();
+    EXPECT_EQ(Settings.PasswordLength, c.ShownLength);
+    EXPECT_EQ(Settings.NumberOfPasswords, c.ShownPasswords);
+    EXPECT_EQ(Settings.NumberOfWords, c.ShownWords);
+  }
+}
+
+TEST_F(FormMainTest, GeneratorTypeChoosesThePage) {
+  struct {
+    int32_t Saved;
+    const char* Page;
+    int32_t Stored;
+  } const cases[] = {{1, "TabSheet_Characters", 1},
+                     {2, "TabSheet_Words", 2},
+                     {0, "TabSheet_Characters", 1},
+                     {7, "TabSheet_Characters", 1},
+                     {-1, "TabSheet_Characters", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Saved);
+    Settings.SetDefaults();
+    Settings.GeneratorType = c.Saved;
+    TTestFormMain& form = CreateForm();
+    EXPECT_EQ(form.PageControl_Parameters->currentWidget()->objectName(), c.Page);
+    EXPECT_EQ(form.GetGeneratorType(), c.Stored);
+    form.SetGeneratorType(5);
+    EXPECT_EQ(form.GetGeneratorType(), c.Stored);
+  }
+}
+
+TEST_F(FormMainTest, ClosingOnTheWordsPageReopensThere) {
+  TTestFormMain& form = CreateForm();
+  form.PageControl_Parameters->setCurrentWidget(form.TabSheet_Words);
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(Settings.GeneratorType, 2);
+  const TTestFormMain& next = CreateForm();
+  EXPECT_EQ(next.PageControl_Parameters->currentWidget(), next.TabSheet_Words);
+}
+
+TEST_F(FormMainTest, WordCaseOutsideTheListSelectsNothingAndStoresOriginal) {
+  Settings.WordCase = 9;
+  TTestFormMain& form = CreateForm();
+  EXPECT_EQ(form.ComboBox_WordCase->currentIndex(), -1);
+  EXPECT_EQ(form.ParamsFromControls().WordCase, pgcNone);
+  form.close();
+  EXPECT_EQ(Settings.WordCase, 0);
+}
+
+TEST_F(FormMainTest, CustomFieldsSwitchTheirBoxOnWhileTheyHoldText) {
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+
+  QLineEdit* chars = form.Edit_CustomChars;
+  chars->setFocus();
+  QTest::keyClicks(chars, "ab");
+  EXPECT_TRUE(form.CB_UseCustomChars->isChecked());
+  QTest::keyClick(chars, Qt::Key_Backspace);
+  EXPECT_TRUE(form.CB_UseCustomChars->isChecked());
+  QTest::keyClick(chars, Qt::Key_Backspace);
+  EXPECT_FALSE(form.CB_UseCustomChars->isChecked());
+  // Text typed through an input method counts the same.
+  QInputMethodEvent compose;
+  compose.setCommitString(QStringLiteral("é"));
+  QApplication::sendEvent(chars, &compose);
+  EXPECT_EQ(chars->text(), QStringLiteral("é"));
+  EXPECT_TRUE(form.CB_UseCustomChars->isChecked());
+
+  QComboBox* format = form.CB_CustomFormat;
+  format->setFocus();
+  QTest::keyClicks(format->lineEdit(), "4");
+  EXPECT_EQ(format->currentText(), "4");  // typing completes nothing from the list
+  EXPECT_TRUE(form.CB_UseCustomFormat->isChecked());
+  QTest::keyClick(format->lineEdit(), Qt::Key_Backspace);
+  EXPECT_FALSE(form.CB_UseCustomFormat->isChecked());
+  QTest::keyClick(format, Qt::Key_Down);  // picks the first format from the list
+  EXPECT_EQ(format->currentText(), "4-*-4");
+  EXPECT_TRUE(form.CB_UseCustomFormat->isChecked());
+  EXPECT_EQ(format->count(), 3);
+}
+
+TEST_F(FormMainTest, GenerateFillsTheListWithExactlyTheWantedLines) {
+  TTestFormMain& form = CreateForm();
+  for (int count : {1, 7, 1000}) {
+    SCOPED_TRACE(count);
+    form.SpinEdit_NumberOfPasswords->setValue(count);
+    form.ActionGenerate->trigger();
+    const QString text = form.Memo_Passwords->toPlainText();
+    EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), count);
+    // Letters and digits without the look-alikes 1, i, I, l, 0, o, O.
+    static const QRegularExpression password(QStringLiteral("^[a-hj-km-np-zA-HJ-NP-Z2-9]{10}$"));
+    for (const QString& line : lines) EXPECT_TRUE(password.match(line).hasMatch()) << FromQString(line);
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(form.Memo_Passwords->updatesEnabled());
+}
+
+TEST_F(FormMainTest, GenerateWithDigitsOnlyAndNoSimilarCharactersUsesTheOtherDigits) {
+  TTestFormMain& form = CreateForm();
+  form.CB_UseLowerLetters->setChecked(false);
+  form.CB_UseUpperLetters->setChecked(false);
+  form.SpinEdit_PasswordLength->setValue(50);
+  form.ActionGenerate->trigger();
+  for (const std::string& line : form.PasswordLines())
+    EXPECT_EQ(line.find_first_not_of("23456789"), std::string::npos) << line;
+}
+
+TEST_F(FormMainTest, GenerateWithUnusableParametersWarnsAndKeepsTheList) {
+  struct {
+    const char* Name;
+    void (*Set)(TTestFormMain&);
+    std::string Warning;
+  } const cases[] = {
+      {"no characters",
+       [](TTestFormMain& F) {
+         for (QCheckBox* box : {F.CB_UseLowerLetters, F.CB_UseUpperLetters, F.CB_UseDigits}) box->setChecked(false);
+       },
+       "Selected parameters do not allow any characters to be used for generation of passwords."},
+      {"blank word list name",
+       [](TTestFormMain& F) {
+         F.SetGeneratorType(2);
+         F.ComboBox_WordListName->setEditText(QStringLiteral("   "));
+       },
+       "No word list selected."},
+      {"unknown word list",
+       [](TTestFormMain& F) {
+         F.SetGeneratorType(2);
+         F.ComboBox_WordListName->setEditText(QStringLiteral("Missing"));
+       },
+       "Word list file not found: " + GetWordListsFolder() + "Missing.wordlist"},
+      {"word list of blank lines",
+       [](TTestFormMain& F) {
+         F.SetGeneratorType(2);
+         F.ComboBox_WordListName->setEditText(QStringLiteral("Blank"));
+       },
+       "Word list is empty."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestFormMain& form = CreateForm();
+    form.Memo_Passwords->setPlainText(QStringLiteral("keep me\n"));
+    c.Set(form);
+    TMessageBoxRecorder boxes;
+    form.ActionGenerate->trigger();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.Boxes[0].Text, c.Warning);
+    EXPECT_EQ(form.Memo_Passwords->toPlainText(), "keep me\n");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(form.Memo_Passwords->updatesEnabled());
+  }
+}
+
+TEST_F(FormMainTest, GenerateRestoresPointerAndRedrawingWhenGeneratingFails) {
+  TTestFormMain& form = CreateForm();
+  form.Memo_Passwords->setPlainText(QStringLiteral("old"));
+  const TScriptedRandom noDraws({});  // the first draw raises
+  EXPECT_THROW(form.ActionGenerateExecute(), std::logic_error);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(form.Memo_Passwords->updatesEnabled());
+  EXPECT_EQ(form.Memo_Passwords->toPlainText(), "old");
+}
+
+TEST_F(FormMainTest, ShortcutsWorkWhereverTheFocusIs) {
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  form.CB_UseDigits->setFocus();
+  QTest::keyClick(form.CB_UseDigits, Qt::Key_F5);
+  EXPECT_EQ(form.PasswordLines().size(), 5u);
+
+  form.Memo_Passwords->setPlainText(QStringLiteral("abc"));
+  form.Memo_Passwords->setFocus();
+  QTest::keyClick(form.Memo_Passwords, Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(form.Memo_Passwords->toPlainText(), "ABC");
+}
+
+TEST_F(FormMainTest, SelectAllSelectsTheFocusedTextBoxAndNothingElse) {
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  QSignalSpy selectAll(form.ActionSelectAll, &QAction::triggered);
+  form.Edit_CustomChars->setText(QStringLiteral("abc"));
+  form.Edit_WordDelimiter->setText(QStringLiteral("-+-"));
+  form.Memo_Passwords->setPlainText(QStringLiteral("one\ntwo"));
+
+  struct {
+    QWidget* Box;
+    QWidget* Page;
+    std::function<QString()> Selected;
+    QString Expected;
+  } const boxes[] = {
+      {form.Edit_CustomChars, form.TabSheet_Characters, [&] { return form.Edit_CustomChars->selectedText(); }, "abc"},
+      {form.Edit_WordDelimiter, form.TabSheet_Words, [&] { return form.Edit_WordDelimiter->selectedText(); }, "-+-"},
+      {form.Memo_Passwords, nullptr, [&] { return form.Memo_Passwords->textCursor().selection().toPlainText(); },
+       "one\ntwo"},
+      {form.SpinEdit_PasswordLength, form.TabSheet_Characters,
+       [&] { return form.SpinEdit_PasswordLength->findChild<QLineEdit*>()->selectedText(); }, "10"},
+      {form.SpinEdit_NumWords, form.TabSheet_Words,
+       [&] { return form.SpinEdit_NumWords->findChild<QLineEdit*>()->selectedText(); }, "5"},
+      {form.SpinEdit_NumberOfPasswords, nullptr,
+       [&] { return form.SpinEdit_NumberOfPasswords->findChild<QLineEdit*>()->selectedText(); }, "5"},
+  };
+  int expectedTriggers = 0;
+  for (const auto& c : boxes) {
+    SCOPED_TRACE(FromQString(c.Box->objectName()));
+    if (c.Page) form.PageControl_Parameters->setCurrentWidget(c.Page);
+    c.Box->setFocus();
+    ASSERT_TRUE(c.Box->hasFocus());
+    if (auto* edit = qobject_cast<QLineEdit*>(c.Box)) edit->deselect();
+    EXPECT_TRUE(form.ActionSelectAll->isEnabled());
+    QTest::keyClick(c.Box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectAll.count(), ++expectedTriggers);
+    EXPECT_EQ(c.Selected(), c.Expected);
+  }
+
+  // Check boxes, combo boxes and buttons are no text boxes: the command is off and Ctrl+A does
+  // nothing there.
+  form.PageControl_Parameters->setCurrentWidget(form.TabSheet_Characters);
+  form.Memo_Passwords->moveCursor(QTextCursor::End);
+  for (QWidget* other : {static_cast<QWidget*>(form.CB_UseDigits), static_cast<QWidget*>(form.BB_Generate),
+                         static_cast<QWidget*>(form.CB_CustomFormat)}) {
+    SCOPED_TRACE(FromQString(other->objectName()));
+    other->setFocus();
+    EXPECT_FALSE(form.ActionSelectAll->isEnabled());
+    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectAll.count(), expectedTriggers);
+  }
+  EXPECT_TRUE(form.CB_UseDigits->isChecked());
+  EXPECT_FALSE(form.Memo_Passwords->textCursor().hasSelection());
+}
+
+TEST_F(FormMainTest, DuplicateCheckNamesTheDuplicatedPassword) {
+  struct {
+    const char* List;
+    QMessageBox::Icon Icon;
+    std::string Text;
+  } const cases[] = {
+      {"abc\nxyz\nabc", QMessageBox::Warning, "Found at least one duplicated password:\r\n\r\nabc"},
+      {"abc\nxyz\nABC", QMessageBox::Information, "No duplicated passwords have been found."},
+      {"\n\nabc\n\n\nxyz\n", QMessageBox::Information, "No duplicated passwords have been found."},
+      {"", QMessageBox::Information, "No duplicated passwords have been found."},
+      {"a b\nc\na b\nc", QMessageBox::Warning, "Found at least one duplicated password:\r\n\r\nc"},
+  };
+  TTestFormMain& form = CreateForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.List);
+    form.Memo_Passwords->setPlainText(QString::fromUtf8(c.List));
+    TMessageBoxRecorder boxes;
+    form.ActionCheckUniqueness->trigger();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Icon, c.Icon);
+    EXPECT_EQ(boxes.Boxes[0].Text, c.Text);
+    EXPECT_EQ(form.Memo_Passwords->toPlainText(), QString::fromUtf8(c.List));
+  }
+}
+
+TEST_F(FormMainTest, CaseCommandsChangeEachLineAndKeepTheRestOfTheText) {
+  struct {
+    const char* Action;
+    const char* Before;
+    const char* After;
+  } const cases[] = {
+      {"ActionUpperCase", "abc\nDeF ß\n\nx", "ABC\nDEF SS\n\nX"},
+      {"ActionLowerCase", "ABC\nÄÖ\n", "abc\näö\n"},
+      {"ActionRandomCase", "abcd\n", "AbcD\n"},
+      {"ActionUpperCase", "", ""},
+  };
+  TTestFormMain& form = CreateForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Action) + " " + c.Before);
+    form.Memo_Passwords->setPlainText(QString::fromUtf8(c.Before));
+    const TScriptedRandom draws({0, 1, 1, 0});  // upper, lower, lower, upper
+    Child<QAction>(&form, c.Action)->trigger();
+    EXPECT_EQ(form.Memo_Passwords->toPlainText(), QString::fromUtf8(c.After));
+  }
+  // A change is one step the user can take back.
+  form.Memo_Passwords->setPlainText(QStringLiteral("abc"));
+  form.ActionUpperCase->trigger();
+  form.Memo_Passwords->undo();
+  EXPECT_EQ(form.Memo_Passwords->toPlainText(), "abc");
+}
+
+TEST_F(FormMainTest, SaveWritesEachLineWithCrLfUnderTheChosenName) {
+  struct {
+    const char* Chosen;
+    const char* Existing;  // content already in the written file, or nullptr
+    const char* Written;
+  } const cases[] = {
+      {"list", nullptr, "list.txt"},
+      {"list.csv", nullptr, "list.csv"},
+      {"old.txt", "a much longer previous content\r\n", "old.txt"},
+  };
+  TTestFormMain& form = CreateForm();
+  form.Memo_Passwords->setPlainText(QString::fromUtf8("ab\nc€\n\nd "));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    if (c.Existing) WriteBytes(TempPath(c.Written), c.Existing);
+    form.SaveAnswer = TempPath(c.Chosen);
+    form.ActionSavePasswords->trigger();
+    EXPECT_EQ(ReadBytes(TempPath(c.Written)), QByteArray("ab\r\nc\xE2\x82\xAC\r\n\r\nd \r\n"));
+  }
+  EXPECT_FALSE(QFile::exists(TempPath("list.csv.txt")));
+  EXPECT_EQ(form.SaveFilter, "Text files (*.txt);;All files (*)");
+  EXPECT_EQ(form.SaveSuffix, "txt");
+
+  form.Memo_Passwords->clear();
+  form.SaveAnswer = TempPath("empty");
+  form.ActionSavePasswords->trigger();
+  EXPECT_EQ(ReadBytes(TempPath("empty.txt")), QByteArray());
+
+  form.SaveAnswer.reset();  // cancelled
+  form.Memo_Passwords->setPlainText(QStringLiteral("new"));
+  form.ActionSavePasswords->trigger();
+  EXPECT_EQ(ReadBytes(TempPath("empty.txt")), QByteArray());
+}
+
+TEST_F(FormMainTest, SaveFailureIsRaisedAndChangesNothing) {
+  TTestFormMain& form = CreateForm();
+  form.Memo_Passwords->setPlainText(QStringLiteral("keep"));
+  form.SaveAnswer = TempPath("no/such/folder/list.txt");
+  EXPECT_THROW(form.ActionSavePasswordsExecute(), EFileError);
+  EXPECT_EQ(form.Memo_Passwords->toPlainText(), "keep");
+}
+
+TEST_F(FormMainTest, DialogFilterPairsDescriptionsWithMasks) {
+  struct {
+    std::vector<std::string> Descriptions, Masks;
+    std::string Filter;
+    QString QtFilter;
+  } const cases[] = {
+      {{"Word list", "Text files", "All files"},
+       {"*.wordlist", "*.txt", "*.*"},
+       "Word list (*.wordlist)|*.wordlist|Text files (*.txt)|*.txt|All files (*.*)|*.*",
+       "Word list (*.wordlist);;Text files (*.txt);;All files (*)"},
+      {{"Text files", "ignored"}, {"*.txt"}, "Text files (*.txt)|*.txt", "Text files (*.txt)"},
+      {{"Lists"}, {"*.txt;*.lst", "*.x"}, "Lists (*.txt;*.lst)|*.txt;*.lst", "Lists (*.txt *.lst)"},
+      {{}, {"*.txt"}, "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TFormMain::BuildDialogFilter(c.Descriptions, c.Masks), c.Filter);
+    EXPECT_EQ(TFormMain::ToQtDialogFilter(c.Filter), c.QtFilter);
+  }
+}
+
+TEST_F(FormMainTest, PickedWordListFileIsUsedByGenerate) {
+  const QString ownList = TempPath("mine.txt");
+  WriteBytes(ownList, "###header\nsun\n\nsky\n");
+  Settings.GeneratorType = 2;
+  Settings.NumberOfWords = 2;
+  TTestFormMain& form = CreateForm();
+  const int listed = form.ComboBox_WordListName->count();
+
+  form.OpenAnswer.reset();  // cancelled: nothing changes
+  QTest::mouseClick(Child<QToolButton>(&form, "SpeedButton_SelectWordListFile"), Qt::LeftButton);
+  EXPECT_EQ(form.OpenAsked, 1);
+  EXPECT_EQ(form.OpenFolder, ToQString(GetWordListsFolder()));
+  EXPECT_EQ(form.OpenFilter, "Word list (*.wordlist);;Text files (*.txt);;All files (*)");
+  EXPECT_EQ(form.ComboBox_WordListName->currentText(), "");
+
+  form.OpenAnswer = ownList;
+  QTest::mouseClick(form.SpeedButton_SelectWordListFile, Qt::LeftButton);
+  EXPECT_EQ(form.ComboBox_WordListName->currentText(), ownList);
+  EXPECT_EQ(form.ComboBox_WordListName->count(), listed);
+
+  form.ActionGenerate->trigger();
+  const std::vector<std::string> lines = form.PasswordLines();
+  ASSERT_EQ(lines.size(), 5u);
+  for (const std::string& line : lines)
+    EXPECT_TRUE(line == "sun-sun" || line == "sun-sky" || line == "sky-sun" || line == "sky-sky") << line;
+
+  // The dialog starts where the last pick was made.
+  form.OpenAnswer.reset();
+  QTest::mouseClick(form.SpeedButton_SelectWordListFile, Qt::LeftButton);
+  EXPECT_EQ(form.OpenFolder, m_folder.path());
+}
+
+TEST_F(FormMainTest, LanguageMenuOffersOriginalEnglishAndHowToTranslate) {
+  struct {
+    const char* Saved;
+    bool Checked;
+  } const cases[] = {{"DEFAULT", true}, {"default", true}, {"", false}, {"de", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Saved);
+    Settings.SetDefaults();
+    Settings.LanguageCode = c.Saved;
+    TTestFormMain& form = CreateForm();
+    const QList<QAction*> items = Child<QMenu>(&form, "MI_Language")->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "Original (English)");
+    EXPECT_EQ(items[0]->isChecked(), c.Checked);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), "How to translate?");
+
+    // Picking a language shows the restart message, unless it is the saved choice already; the
+    // check marks stay until the next start.
+    TMessageBoxRecorder boxes;
+    items[0]->trigger();
+    EXPECT_EQ(items[0]->isChecked(), c.Checked);
+    EXPECT_EQ(Settings.LanguageCode, "DEFAULT");
+    if (std::string(c.Saved) == "DEFAULT") {  // the saved code is compared exactly
+      EXPECT_TRUE(boxes.Boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.Boxes.size(), 1u);
+      EXPECT_EQ(boxes.Boxes[0].Icon, QMessageBox::Information);
+      EXPECT_EQ(boxes.Boxes[0].Text, "You have selected a different language.\r\n\r\nPlease restart the application.");
+    }
+  }
+}
+
+TEST_F(FormMainTest, ActionsAndMenusCarryTheirNamesCaptionsAndShortcuts) {
+  struct {
+    const char* Name;
+    const char* Category;
+    const char* Caption;
+    QKeySequence Shortcut;
+  } const actions[] = {
+      {"ActionSelectAll", "Edit", "Select All", QKeySequence(QStringLiteral("Ctrl+A"))},
+      {"ActionGenerate", "Actions", "Generate passwords", QKeySequence(QStringLiteral("F5"))},
+      {"ActionClose", "File", "Close", QKeySequence(QStringLiteral("Alt+F4"))},
+      {"ActionSavePasswords", "File", "Save passwords", QKeySequence(QStringLiteral("Ctrl+S"))},
+      {"ActionCheckUniqueness", "Actions", "Check uniqueness", QKeySequence()},
+      {"ActionUpperCase", "Actions", "Convert to upper case", QKeySequence(QStringLiteral("Ctrl+U"))},
+      {"ActionLowerCase", "Actions", "Convert to lower case", QKeySequence(QStringLiteral("Ctrl+L"))},
+      {"ActionRandomCase", "Actions", "Convert to random case", QKeySequence(QStringLiteral("Ctrl+R"))},
+      {"ActionHelp", "Help", "Help (online)", QKeySequence(QStringLiteral("F1"))},
+      {"ActionForum", "Help", "Forum (online)", QKeySequence()},
+      {"ActionVersionHistory", "Help", "Version History", QKeySequence()},
+      {"ActionAbout", "Help", "About", QKeySequence(QStringLiteral("Shift+F1"))},
+      {"ActionSettings", "File", "Settings", QKeySequence()},
+  };
+  const TTestFormMain& form = CreateForm();
+  for (const auto& a : actions) {
+    SCOPED_TRACE(a.Name);
+    const QAction* action = Child<QAction>(&form, a.Name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->property("category").toString(), a.Category);
+    EXPECT_EQ(action->text(), a.Caption);
+    EXPECT_EQ(action->shortcut(), a.Shortcut);
+    EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+    EXPECT_TRUE(form.actions().contains(const_cast<QAction*>(action)));
+  }
+
+  QStringList menus;
+  for (const QAction* item : form.menuBar()->actions()) menus << item->menu()->objectName();
+  EXPECT_EQ(menus, QStringList({"MI_File", "MI_Actions", "MI_Language", "MI_HelpMenu"}));
+  EXPECT_EQ(MenuLayout(form.MI_File), QStringList({"MI_SavePasswords", "-", "MI_Settings", "-", "MI_Close"}));
+  EXPECT_EQ(MenuLayout(form.MI_Actions),
+            QStringList({"MI_Generate", "-", "MI_CheckUniqueness", "MI_UpperCase", "MI_LowerCase", "MI_RandomCase"}));
+  EXPECT_EQ(MenuLayout(form.MI_HelpMenu), QStringList({"MI_Help", "MI_Forum", "-", "MI_VersionHistory", "MI_About"}));
+
+  // A menu item shows its action's caption and shortcut and runs it.
+  QAction* item = Child<QAction>(&form, "MI_UpperCase");
+  EXPECT_EQ(item->text(), "Convert to upper case\tCtrl+U");
+  QSignalSpy upper(form.ActionUpperCase, &QAction::triggered);
+  item->trigger();
+  EXPECT_EQ(upper.count(), 1);
+}
+
+TEST_F(FormMainTest, TabOrderFollowsTheRowsOfEachPage) {
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  const auto walk = [&](QWidget* First, int Steps) {
+    QStringList names;
+    First->setFocus();
+    for (int i = 0; i < Steps; ++i) {
+      names << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return names;
+  };
+  EXPECT_EQ(walk(form.SpinEdit_PasswordLength, 13),
+            QStringList({"SpinEdit_PasswordLength", "CB_UseLowerLetters", "CB_UseUpperLetters", "CB_UseDigits",
+                         "CB_DoubleDigitProbability", "CB_NoSimilarChars", "CB_UseCustomChars", "Edit_CustomChars",
+                         "CB_UseCustomFormat", "CB_CustomFormat", "SpinEdit_NumberOfPasswords", "BB_Generate",
+                         "Memo_Passwords"}));
+  form.PageControl_Parameters->setCurrentWidget(form.TabSheet_Words);
+  EXPECT_EQ(walk(form.SpinEdit_NumWords, 6),
+            QStringList({"SpinEdit_NumWords", "Edit_WordDelimiter", "ComboBox_WordListName", "ComboBox_WordCase",
+                         "CheckBox_AddRandomDigitAndSymbol", "SpinEdit_NumberOfPasswords"}));
+}
+
+TEST_F(FormMainTest, ParameterColumnStaysWholeAndTheListTakesEveryExtraPixel) {
+  TTestFormMain& form = CreateForm();
+  EXPECT_EQ(form.centralWidget()->size(), QSize(600, 369));
+  EXPECT_EQ(form.minimumHeight(), form.height());
+  const auto inWindow = [&](const QWidget* W) { return QRect(W->mapTo(&form, QPoint(0, 0)), W->size()); };
+  const QRect page = inWindow(form.PageControl_Parameters);
+  const QRect generate = inWindow(form.BB_Generate);
+  const QRect memo = inWindow(form.Memo_Passwords);
+  EXPECT_EQ(page.size(), QSize(347, 264));
+  EXPECT_EQ(memo.left(), page.right() + 1 + 15);
+  EXPECT_EQ(form.minimumWidth(), memo.left());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  form.resize(1, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(form.size(), form.minimumSize());
+  EXPECT_EQ(inWindow(form.PageControl_Parameters), page);
+  EXPECT_EQ(inWindow(form.BB_Generate), generate);
+
+  form.resize(form.minimumWidth() + 400, form.minimumHeight() + 150);
+  QApplication::processEvents();
+  EXPECT_EQ(inWindow(form.PageControl_Parameters), page);
+  EXPECT_EQ(inWindow(form.Memo_Passwords), memo.adjusted(0, 0, 400 - (600 - form.minimumWidth()), 150));
+}
+
+TEST_F(FormMainTest, CloseCommandStoresTheControls) {
+  TTestFormMain& form = CreateForm();
+  form.show();
+  form.SpinEdit_PasswordLength->setValue(33);
+  form.ActionClose->trigger();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Settings.PasswordLength, 33);
+}
+
+TEST_F(FormMainTest, AboutOpensWithoutBlockingTheMainWindow) {
+  TTestFormMain& form = CreateForm();
+  FormAbout = new TFormAbout(&form);
+  form.show();
+  form.ActionAbout->trigger();  // returns at once: the window is not modal
+  EXPECT_TRUE(FormAbout->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  delete FormAbout;
+  FormAbout = nullptr;
+}
+
+TEST_F(FormMainTest, MissingVersionHistoryIsReportedByName) {
+  TTestFormMain& form = CreateForm();
+  ASSERT_FALSE(FileExists(AppFolder() + "History.txt"));
+  TMessageBoxRecorder boxes;
+  form.ActionVersionHistory->trigger();
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Icon, QMessageBox::Warning);
+  EXPECT_NE(boxes.Boxes[0].Text.find(AppFolder() + "History.txt"), std::string::npos) << boxes.Boxes[0].Text;
+}
+
+}  // namespace

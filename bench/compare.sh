@@ -19,7 +19,7 @@ median_of() { sed -n 's/.*"median": *\([0-9.e+-]*\).*/\1/p' "$1" | head -n 1; }
 # compare <label> <Settings.ini lines> <quenvar output> <peer command>: medians and their ratio.
 compare() {
   local label="$1" settings="$2" output="$3" peer="$4"
-  printf '[General]\r\n%s' "$settings" > Settings.ini
+  printf '[General]\r\n%b' "$settings" > Settings.ini
   ./quenvar --file "$output" # writes the full settings file once, so the timed runs only read it
   hyperfine -N --warmup 20 --runs 300 --export-json q.json "./quenvar --file $output" >/dev/null 2>&1
   hyperfine -N --warmup 20 --runs 300 --export-json p.json "$peer" >/dev/null 2>&1

@@ -44,11 +44,12 @@ std::string TPwdGenCharacters::DoGenerate() { return RandomCharacters(PasswordLe
 std::string RandomCharacters(int32_t Count, std::string_view Characters) {
   if (Count <= 0 || Characters.empty()) return {};
 
+  // Each position is RandomBetween(1, n), drawn through one TUniformBelow(n).
   std::string password;
   if (utf8::IsAscii(Characters)) {
-    const auto n = static_cast<int32_t>(Characters.size());
+    const TUniformBelow draw(static_cast<uint32_t>(Characters.size()));
     password.resize(static_cast<size_t>(Count));
-    for (char& c : password) c = Characters[static_cast<size_t>(RandomBetween(1, n) - 1)];
+    for (char& c : password) c = Characters[draw()];
     return password;
   }
 
@@ -58,9 +59,9 @@ std::string RandomCharacters(int32_t Count, std::string_view Characters) {
     chars.push_back(Characters.substr(pos, length));
     pos += length;
   }
-  const auto n = static_cast<int32_t>(chars.size());
+  const TUniformBelow draw(static_cast<uint32_t>(chars.size()));
   password.reserve(static_cast<size_t>(Count) * 2);
-  for (int32_t i = 0; i < Count; ++i) password += chars[static_cast<size_t>(RandomBetween(1, n) - 1)];
+  for (int32_t i = 0; i < Count; ++i) password += chars[draw()];
   return password;
 }
 

@@ -45,14 +45,29 @@ TRandomSource* installedSource = nullptr;
 
 uint32_t nextUInt32() { return installedSource ? installedSource->NextUInt32() : systemRandom.next(); }
 
-// Uniform in 0 .. n-1 for 1 <= n <= 2^32, by rejecting the values that would bias the remainder.
-uint32_t uniformBelow(uint64_t n) {
+}  // namespace
+
+TUniformBelow::TUniformBelow(uint32_t n) : m_n(n), m_limit(0) {
+  if (n == 0) throw std::invalid_argument("a random draw needs a bound of at least 1");
   const uint64_t range = uint64_t{1} << 32;
-  const uint64_t limit = range - range % n;
+  m_limit = static_cast<uint32_t>(range - range % n);
+}
+
+uint32_t TUniformBelow::operator()() const {
+  // m_limit is 2^32 - (2^32 mod n) taken modulo 2^32: 0 stands for 2^32 (n divides 2^32), when
+  // no raw value is rejected.
   for (;;) {
     const uint32_t value = nextUInt32();
-    if (value < limit) return static_cast<uint32_t>(value % n);
+    if (m_limit == 0 || value < m_limit) return value % m_n;
   }
+}
+
+namespace {
+
+// Uniform in 0 .. n-1 for 1 <= n <= 2^32.
+uint32_t uniformBelow(uint64_t n) {
+  if (n > UINT32_MAX) return nextUInt32();
+  return TUniformBelow(static_cast<uint32_t>(n))();
 }
 
 }  // namespace

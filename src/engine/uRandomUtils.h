@@ -14,6 +14,18 @@ bool RandomBoolean();
 // min(a, b) .. max(a, b), both included; the order of the arguments does not matter. One draw.
 int32_t RandomBetween(int32_t a, int32_t b);
 
+// Repeated draws in 0 .. n-1 with the same bound: exactly RandomBelow(n) each, with the rejection
+// limit worked out once. For generators that draw thousands of times from one set.
+class TUniformBelow {
+ public:
+  explicit TUniformBelow(uint32_t n);
+  uint32_t operator()() const;
+
+ private:
+  uint32_t m_n;
+  uint32_t m_limit;
+};
+
 // Where the raw 32-bit values come from. Tests install a scripted source; nullptr restores the
 // system generator. Returns the source that was installed before.
 class TRandomSource {

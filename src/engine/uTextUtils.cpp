@@ -1,6 +1,8 @@
 #include "engine/uTextUtils.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 
 #include "engine/uRandomUtils.h"
 #include "engine/uUtf8.h"
@@ -64,20 +66,33 @@ void ListToRandomCase(std::vector<std::string>& List) { convertEachLine(List, Te
 
 bool LinesAreUnique(const std::vector<std::string>& List, bool SkipEmpty, std::string& Duplicate) {
   Duplicate.clear();
-  // Counting occurrences gives the same answer as comparing every pair: the duplicate reported
-  // is the last line that has a twin elsewhere in the list.
-  std::unordered_map<std::string_view, int> occurrences;
-  occurrences.reserve(List.size());
-  for (const auto& line : List)
-    if (!(SkipEmpty && line.empty())) ++occurrences[line];
-  for (auto line = List.rbegin(); line != List.rend(); ++line) {
-    if (SkipEmpty && line->empty()) continue;
-    if (occurrences[*line] > 1) {
-      Duplicate = *line;
-      return false;
-    }
+  // Same answer as comparing every pair, in O(n log n): lines are grouped by hash and text, and
+  // the duplicate reported is the last line that has a twin elsewhere in the list.
+  struct TEntry {
+    size_t Hash;
+    uint32_t Index;
+  };
+  std::vector<TEntry> entries;
+  entries.reserve(List.size());
+  const std::hash<std::string_view> hash;
+  for (size_t i = 0; i < List.size(); ++i)
+    if (!(SkipEmpty && List[i].empty())) entries.push_back({hash(List[i]), static_cast<uint32_t>(i)});
+  std::sort(entries.begin(), entries.end(), [&](const TEntry& a, const TEntry& b) {
+    if (a.Hash != b.Hash) return a.Hash < b.Hash;
+    if (const int order = List[a.Index].compare(List[b.Index]); order != 0) return order < 0;
+    return a.Index < b.Index;
+  });
+  int64_t lastWithTwin = -1;
+  for (size_t i = 1; i < entries.size(); ++i) {
+    const TEntry& previous = entries[i - 1];
+    const TEntry& current = entries[i];
+    // Equal lines sit next to each other, in list order; the later one's index is the larger.
+    if (previous.Hash == current.Hash && List[previous.Index] == List[current.Index])
+      lastWithTwin = std::max<int64_t>(lastWithTwin, current.Index);
   }
-  return true;
+  if (lastWithTwin < 0) return true;
+  Duplicate = List[static_cast<size_t>(lastWithTwin)];
+  return false;
 }
 
 std::string LinesToText(const std::vector<std::string>& Lines) {

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Starts Quenvar under a private X server and saves PNG screenshots of the main window (both
+# pages), the settings dialog and the about window into docs/.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+quenvar_install_packages "${QUENVAR_PACKAGES[@]}" imagemagick
+quenvar_build "$QUENVAR_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+work=$(mktemp -d)
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+app="$work/Quenvar"
+cp -r "$QUENVAR_ROOT/build/release/Quenvar" "$app"
+out="$QUENVAR_ROOT/docs"
+
+# shoot <window name> <file>: waits for the window and saves it.
+shoot() {
+  local id
+  id=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+  sleep 0.5
+  import -window "$id" "$out/$2"
+  echo "docs/$2"
+}
+
+# run_main <settings lines>: starts the program with these settings and presses F5.
+run_main() {
+  printf '[General]\r\n%b' "$1" > "$app/Settings.ini"
+  "$app/quenvar" >/dev/null 2>&1 &
+  main=$!
+  window=$(xdotool search --sync --onlyvisible --name '^Quenvar$' | head -n 1)
+  xdotool windowfocus --sync "$window"
+  xdotool key F5
+}
+
+run_main "NumberOfPasswords=12\r\n"
+shoot Quenvar main-characters.png
+xdotool key shift+F1
+shoot About about.png
+xdotool key Escape
+# File menu, then its second entry (Settings).
+xdotool windowfocus --sync "$window"
+xdotool mousemove --window "$window" 18 10 click 1
+sleep 0.3
+xdotool key Down Down Return
+shoot Settings settings.png
+xdotool key Escape
+kill $main; wait $main 2>/dev/null || true
+
+run_main "GeneratorType=2\r\nNumberOfPasswords=12\r\nWordListName=eff_large\r\nWordDelimiter=\" \"\r\nWordCase=3\r\nAddRandomDigitAndSymbol=1\r\n"
+shoot Quenvar main-words.png
+kill $main; wait $main 2>/dev/null || true

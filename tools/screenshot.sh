@@ -8,12 +8,7 @@ quenvar_install_packages "${QUENVAR_PACKAGES[@]}" imagemagick
 quenvar_build "$QUENVAR_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 work=$(mktemp -d)
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+quenvar_start_xvfb "$work" 1024x768x24
 
 app="$work/Quenvar"
 cp -r "$QUENVAR_ROOT/build/release/Quenvar" "$app"

@@ -42,3 +42,18 @@ quenvar_build() {
   cmake -S "$QUENVAR_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
   cmake --build "$build_dir" -- -j"$(nproc)"
 }
+
+# quenvar_start_xvfb <work dir> <screen size>: starts a private X server for this script, exports
+# DISPLAY and a runtime folder, and stops the server and removes the work dir when the script ends.
+quenvar_start_xvfb() {
+  local work="$1"
+  exec 3> "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$2" -noreset -nolisten tcp >/dev/null 2>&1 &
+  QUENVAR_XVFB_PID=$!
+  trap 'kill $QUENVAR_XVFB_PID 2>/dev/null; rm -rf "'"$work"'"' EXIT
+  local _
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}

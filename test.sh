@@ -10,7 +10,6 @@ quenvar_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DQUENVAR_BUILD_TESTS=ON -DQ
   -DQUENVAR_WARNINGS_AS_ERRORS=ON -DQUENVAR_SANITIZE=address,undefined
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$QUENVAR_ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"

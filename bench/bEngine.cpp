@@ -25,7 +25,8 @@ void RandomCharactersDefaultSet(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(RandomCharacters(count, set));
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["chars/s"] = benchmark::Counter(static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate);
+  state.counters["chars/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate);
 }
 BENCHMARK(RandomCharactersDefaultSet)->Arg(10)->Arg(1000);
 
@@ -36,7 +37,8 @@ void PasswordsWithCustomFormat(benchmark::State& state) {
   gen.PasswordFormat = "{4-*-*-4}";
   gen.Prepare();
   for (auto _ : state) benchmark::DoNotOptimize(gen.Generate());
-  state.counters["passwords/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["passwords/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PasswordsWithCustomFormat);
 

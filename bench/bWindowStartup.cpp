@@ -40,7 +40,9 @@ double timeOneStart(xcb_connection_t* Connection, const char* Program) {
     xcb_generic_event_t* event = xcb_poll_for_event(Connection);
     if (!event) {
       if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) break;
-      struct timespec pause {0, 200000};
+      struct timespec pause {
+        0, 200000
+      };
       nanosleep(&pause, nullptr);
       continue;
     }

@@ -2,7 +2,9 @@
 
 #include "storage/uStorage.h"
 
-std::string OptionPrefix() { return "--"; }
+std::string OptionPrefix() {
+  return "--";
+}
 
 const std::string& SettingsFileName() {
   static const std::string fileName = StorageFolder() + "Settings.ini";

@@ -73,7 +73,8 @@ std::unique_ptr<TPwdGen> createWordGenerator(const TPwdGenParams& Params, TMessa
 void trimListEnd(std::vector<std::string>& Lines) {
   while (!Lines.empty()) {
     std::string& last = Lines.back();
-    const auto keep = std::find_if(last.rbegin(), last.rend(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+    const auto keep =
+        std::find_if(last.rbegin(), last.rend(), [](char c) { return static_cast<unsigned char>(c) > 32; });
     last.erase(keep.base(), last.end());
     if (!last.empty()) return;
     Lines.pop_back();
@@ -153,7 +154,9 @@ bool GenerateToClipboard(const TPwdGenParams& Params, TMessageSink& Messages) {
   return true;
 }
 
-std::string PasswordListText(const std::vector<std::string>& Lines) { return LinesToText(Lines); }
+std::string PasswordListText(const std::vector<std::string>& Lines) {
+  return LinesToText(Lines);
+}
 
 void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines) {
   std::string text;

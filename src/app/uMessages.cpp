@@ -9,5 +9,9 @@ void writeLine(const std::string& Message) {
 }
 }  // namespace
 
-void TStandardErrorSink::ShowWarning(const std::string& Message) { writeLine(Message); }
-void TStandardErrorSink::ShowError(const std::string& Message) { writeLine(Message); }
+void TStandardErrorSink::ShowWarning(const std::string& Message) {
+  writeLine(Message);
+}
+void TStandardErrorSink::ShowError(const std::string& Message) {
+  writeLine(Message);
+}

@@ -39,9 +39,8 @@ int generateInto(const TCommandLine& CommandLine, const std::optional<std::strin
   }
   try {
     const TPwdGenParams params = ParamsFromSettings();
-    const bool generated = CommandLine.Mode == TRunMode::File
-                               ? GenerateToFile(params, CommandLine.OutputPath, messages)
-                               : GenerateToClipboard(params, messages);
+    const bool generated = CommandLine.Mode == TRunMode::File ? GenerateToFile(params, CommandLine.OutputPath, messages)
+                                                              : GenerateToClipboard(params, messages);
     return generated ? ecSuccess : ecInvalidParameters;
   } catch (const EClipboardError& error) {
     messages.ShowError(error.what());

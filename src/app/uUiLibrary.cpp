@@ -108,7 +108,8 @@ void ShowWarningBox(const std::string& Message) {
 
 void HandToClipboard(const std::string& Text) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw EClipboardError(std::string("The clipboard could not be set: ") + std::strerror(errno));
+  if (pipe2(fds, O_CLOEXEC) != 0)
+    throw EClipboardError(std::string("The clipboard could not be set: ") + std::strerror(errno));
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) {

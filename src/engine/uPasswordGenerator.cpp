@@ -39,7 +39,9 @@ const std::string& TPwdGenCharacters::GetCharacters() {
   return m_cachedCharacters;
 }
 
-std::string TPwdGenCharacters::DoGenerate() { return RandomCharacters(PasswordLength, GetCharacters()); }
+std::string TPwdGenCharacters::DoGenerate() {
+  return RandomCharacters(PasswordLength, GetCharacters());
+}
 
 std::string RandomCharacters(int32_t Count, std::string_view Characters) {
   if (Count <= 0 || Characters.empty()) return {};

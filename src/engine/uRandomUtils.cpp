@@ -43,7 +43,9 @@ class TSystemRandom {
 TSystemRandom systemRandom;
 TRandomSource* installedSource = nullptr;
 
-uint32_t nextUInt32() { return installedSource ? installedSource->NextUInt32() : systemRandom.next(); }
+uint32_t nextUInt32() {
+  return installedSource ? installedSource->NextUInt32() : systemRandom.next();
+}
 
 }  // namespace
 
@@ -77,7 +79,9 @@ int32_t RandomBelow(int32_t n) {
   return static_cast<int32_t>(uniformBelow(static_cast<uint64_t>(n)));
 }
 
-bool RandomBoolean() { return RandomBelow(2) == 0; }
+bool RandomBoolean() {
+  return RandomBelow(2) == 0;
+}
 
 int32_t RandomBetween(int32_t a, int32_t b) {
   const int64_t lo = a < b ? a : b;

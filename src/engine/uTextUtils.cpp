@@ -60,9 +60,15 @@ std::string TextToRandomCase(std::string_view Text) {
   return mapEachChar(Text, [] { return RandomBoolean() ? TCase::Upper : TCase::Lower; });
 }
 
-void ListToUpper(std::vector<std::string>& List) { convertEachLine(List, TextToUpper); }
-void ListToLower(std::vector<std::string>& List) { convertEachLine(List, TextToLower); }
-void ListToRandomCase(std::vector<std::string>& List) { convertEachLine(List, TextToRandomCase); }
+void ListToUpper(std::vector<std::string>& List) {
+  convertEachLine(List, TextToUpper);
+}
+void ListToLower(std::vector<std::string>& List) {
+  convertEachLine(List, TextToLower);
+}
+void ListToRandomCase(std::vector<std::string>& List) {
+  convertEachLine(List, TextToRandomCase);
+}
 
 bool LinesAreUnique(const std::vector<std::string>& List, bool SkipEmpty, std::string& Duplicate) {
   Duplicate.clear();

@@ -25,8 +25,7 @@ TChar DecodeAt(std::string_view Text, size_t Pos) {
     if ((next & 0xC0) != 0x80) return {kInvalid, 1};
     codePoint = (codePoint << 6) | (next & 0x3F);
   }
-  if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    return {kInvalid, 1};
+  if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return {kInvalid, 1};
   return {codePoint, length};
 }
 

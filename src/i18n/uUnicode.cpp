@@ -19,7 +19,8 @@ namespace {
 
 class TIcuLibrary {
  public:
-  explicit TIcuLibrary(const char* BaseName) : m_name(std::string(BaseName) + ".so." QUENVAR_STRINGIFY(U_ICU_VERSION_MAJOR_NUM)) {
+  explicit TIcuLibrary(const char* BaseName)
+      : m_name(std::string(BaseName) + ".so." QUENVAR_STRINGIFY(U_ICU_VERSION_MAJOR_NUM)) {
     m_handle = dlopen(m_name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) throw std::runtime_error("Unicode support is not available: " + std::string(dlerror()));
   }

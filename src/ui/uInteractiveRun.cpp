@@ -16,8 +16,8 @@ int RunInteractive(int& argc, char** argv) {
   TQuenvarApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quenvar.svg")));
   if (settingsError)
-    ShowWarningBox(nullptr, *settingsError +
-                                "\r\n\r\nQuenvar goes on with the default settings and will not replace that file.");
+    ShowWarningBox(
+        nullptr, *settingsError + "\r\n\r\nQuenvar goes on with the default settings and will not replace that file.");
 
   // Created hidden, in this order; the main window owns the other two.
   std::unique_ptr<TFormMain> mainWindow(FormMain = new TFormMain);

@@ -4,5 +4,9 @@
 #include <string_view>
 
 // The program's logic speaks UTF-8 std::string; Qt speaks QString. Conversion happens here only.
-inline QString ToQString(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
-inline std::string FromQString(const QString& Text) { return Text.toStdString(); }
+inline QString ToQString(std::string_view Text) {
+  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+inline std::string FromQString(const QString& Text) {
+  return Text.toStdString();
+}

@@ -102,7 +102,9 @@ std::string TAppFolder::Read(const std::string& Name) const {
   return bytes.str();
 }
 
-bool TAppFolder::Exists(const std::string& Name) const { return fs::exists(Path(Name)); }
+bool TAppFolder::Exists(const std::string& Name) const {
+  return fs::exists(Path(Name));
+}
 
 unsigned TAppFolder::Mode(const std::string& Name) const {
   struct stat info {};

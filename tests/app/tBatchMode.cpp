@@ -31,7 +31,9 @@ std::vector<std::string> savedLines(const std::string& Bytes) {
   return lines;
 }
 
-std::string settingsWith(const std::string& GeneralLines) { return "[General]\r\n" + GeneralLines; }
+std::string settingsWith(const std::string& GeneralLines) {
+  return "[General]\r\n" + GeneralLines;
+}
 
 bool onlyFrom(const std::string& Text, const std::string& Set) {
   return Text.find_first_not_of(Set) == std::string::npos;
@@ -74,8 +76,8 @@ TEST(BatchMode, SavedSettingsShapeTheList) {
       {"CustomFormat", settingsWith("UseCustomFormat=1\r\nCustomFormat=4-*-4\r\n"), 5,
        "[A-Za-z2-9]{4}-[A-Za-z2-9]{2}-[A-Za-z2-9]{4}"},
       {"CustomCharactersOnly",
-       settingsWith("UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\nUseCustomChars=1\r\nCustomChars=€\r\n"), 5,
-       "(€){10}"},
+       settingsWith("UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\nUseCustomChars=1\r\nCustomChars=€\r\n"),
+       5, "(€){10}"},
   };
   for (const auto& c : cases) {
     TAppFolder app;
@@ -84,7 +86,8 @@ TEST(BatchMode, SavedSettingsShapeTheList) {
     ASSERT_EQ(result.ExitCode, 0) << c.Name << ": " << result.StandardError;
     const auto lines = savedLines(app.Read("out.txt"));
     EXPECT_EQ(lines.size(), c.Count) << c.Name;
-    for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, std::regex(c.LinePattern))) << c.Name << ": " << line;
+    for (const auto& line : lines)
+      EXPECT_TRUE(std::regex_match(line, std::regex(c.LinePattern))) << c.Name << ": " << line;
   }
 }
 
@@ -93,7 +96,8 @@ TEST(BatchMode, BlankPasswordsAtTheEndOfTheListAreDropped) {
   // line breaks, so nothing is left and the file is empty. The quoted value keeps the blank.
   TAppFolder app;
   app.Write("Settings.ini",
-            settingsWith("UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\nUseCustomChars=1\r\nCustomChars=\" \"\r\n"));
+            settingsWith(
+                "UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\nUseCustomChars=1\r\nCustomChars=\" \"\r\n"));
   const auto result = app.Run({"--file", "out.txt"});
   EXPECT_EQ(result.ExitCode, 0) << result.StandardError;
   EXPECT_EQ(app.Read("out.txt"), "");
@@ -258,7 +262,8 @@ TEST(BatchMode, WordListProblemsAreReported) {
     app.Write("out.txt", "kept");
     const auto result = app.Run({"--file", "out.txt"});
     std::string expected = c.Message;
-    if (const auto at = expected.find("{app}"); at != std::string::npos) expected.replace(at, 5, app.Path("").substr(0, app.Path("").size() - 1));
+    if (const auto at = expected.find("{app}"); at != std::string::npos)
+      expected.replace(at, 5, app.Path("").substr(0, app.Path("").size() - 1));
     EXPECT_EQ(result.ExitCode, 1) << c.Name;
     EXPECT_EQ(result.StandardError, "quenvar: " + expected + "\n") << c.Name;
     EXPECT_EQ(app.Read("out.txt"), "kept") << c.Name;
@@ -268,8 +273,8 @@ TEST(BatchMode, WordListProblemsAreReported) {
 TEST(BatchMode, AWordListNamedByPathIsUsed) {
   TAppFolder app;
   app.Write("lists/mine.txt", "\xEF\xBB\xBF### my words\r\nice cream\r\n");
-  app.Write("Settings.ini", settingsWith("GeneratorType=2\r\nNumberOfWords=3\r\nWordListName=" + app.Path("lists/mine.txt") +
-                                         "\r\nWordCase=2\r\n"));
+  app.Write("Settings.ini", settingsWith("GeneratorType=2\r\nNumberOfWords=3\r\nWordListName=" +
+                                         app.Path("lists/mine.txt") + "\r\nWordCase=2\r\n"));
   ASSERT_EQ(app.Run({"--file", "out.txt"}).ExitCode, 0);
   const auto lines = savedLines(app.Read("out.txt"));
   ASSERT_EQ(lines.size(), 5u);

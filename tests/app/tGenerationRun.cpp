@@ -75,7 +75,8 @@ TEST(GeneratePasswords, NoCharactersShowsTheWarningAndKeepsTheList) {
   EXPECT_FALSE(GeneratePasswords(params, lines, messages));
   EXPECT_EQ(lines, std::vector<std::string>{"kept"});
   EXPECT_EQ(messages.Warnings,
-            std::vector<std::string>{"Selected parameters do not allow any characters to be used for generation of passwords."});
+            std::vector<std::string>{
+                "Selected parameters do not allow any characters to be used for generation of passwords."});
 }
 
 TEST(GeneratePasswords, OnlyTheLastPasswordLosesItsTrailingBlanks) {

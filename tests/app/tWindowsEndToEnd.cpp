@@ -52,7 +52,9 @@ std::vector<int> processesOf(const std::string& Program) {
   return pids;
 }
 
-std::string settingsWith(const std::string& GeneralLines) { return "[General]\r\n" + GeneralLines; }
+std::string settingsWith(const std::string& GeneralLines) {
+  return "[General]\r\n" + GeneralLines;
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ TEST(WindowsEndToEnd, GenerateShowsTheListAndClosingStoresTheControls) {
     if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
     if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
   }
-  x.Run({"xdotool", "mousemove", "--window", window, std::to_string(width * 4 / 5), std::to_string(height / 2), "click", "1"});
+  x.Run({"xdotool", "mousemove", "--window", window, std::to_string(width * 4 / 5), std::to_string(height / 2), "click",
+         "1"});
   x.Run({"xdotool", "key", "ctrl+a", "ctrl+c"});
   std::string copied;
   WaitUntil([&] { return !(copied = x.Run({"xclip", "-o", "-selection", "clipboard"}).Text).empty(); }, 10);
@@ -86,7 +89,8 @@ TEST(WindowsEndToEnd, GenerateShowsTheListAndClosingStoresTheControls) {
   x.Run({"xdotool", "key", "alt+F4"});
   ASSERT_EQ(WaitForExit(pid, 20), 0);
   const std::string settings = app.Read("Settings.ini");
-  EXPECT_NE(settings.find("GeneratorType=1\r\nPasswordLength=12\r\nNumberOfPasswords=7\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("GeneratorType=1\r\nPasswordLength=12\r\nNumberOfPasswords=7\r\n"), std::string::npos)
+      << settings;
   EXPECT_NE(settings.find("\r\n[Location]\r\nMain=0,"), std::string::npos) << settings;
 }
 

@@ -28,8 +28,8 @@ TXvfb::TXvfb() {
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
-    std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                                  "-noreset", "-nolisten", "tcp"};
+    std::vector<std::string> args{
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"};
     execvp("Xvfb", argvOf(args).data());
     _exit(127);
   }

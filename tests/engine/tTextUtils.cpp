@@ -12,12 +12,10 @@ TEST(TextCase, MapsEveryCharacterLanguageNeutrally) {
     const char* Upper;
     const char* Lower;
   } const cases[] = {
-      {"straße", "STRASSE", "straße"},
-      {"ÀÉÎ", "ÀÉÎ", "àéî"},
+      {"straße", "STRASSE", "straße"}, {"ÀÉÎ", "ÀÉÎ", "àéî"},
       {"Iİıi", "IİII", "ii̇ıi"},  // no Turkish rules: I lowers to i, İ to i + combining dot
-      {"ΣΑΣ", "ΣΑΣ", "σασ"},      // character by character: no final sigma
-      {"a1-€_z", "A1-€_Z", "a1-€_z"},
-      {"", "", ""},
+      {"ΣΑΣ", "ΣΑΣ", "σασ"},     // character by character: no final sigma
+      {"a1-€_z", "A1-€_Z", "a1-€_z"},  {"", "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextToUpper(c.Input), c.Upper) << c.Input;
@@ -34,7 +32,9 @@ TEST(TextCase, InvalidBytesPassUnchanged) {
 TEST(TextCase, RandomCaseDrawsOncePerCharacter) {
   TScriptedRandom script({0, 1, 0, 0, 1, 0});
   // true (0) upper, false (1) lower; the digit, the dash and ß each cost a draw too.
-  EXPECT_EQ(TextToRandomCase("abc1-ß"), "Ab" "C1-SS");
+  EXPECT_EQ(TextToRandomCase("abc1-ß"),
+            "Ab"
+            "C1-SS");
   EXPECT_EQ(script.Remaining(), 0u);
 }
 

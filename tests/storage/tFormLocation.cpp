@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "storage/uFormLocation.h"
 #include "tFakeForm.h"
 #include "tTestHelpers.h"
-#include "storage/uFormLocation.h"
 
 using namespace storage::test;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tTestHelpers.h"
 #include "storage/uIniFile.h"
+#include "tTestHelpers.h"
 
 using storage::test::rowName;
 

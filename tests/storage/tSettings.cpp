@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "tFakeForm.h"
-#include "tTestHelpers.h"
 #include "storage/uSettings.h"
 #include "storage/uTextFile.h"
+#include "tFakeForm.h"
+#include "tTestHelpers.h"
 
 using namespace storage::test;
 

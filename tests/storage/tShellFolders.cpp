@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "tTestHelpers.h"
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
+#include "tTestHelpers.h"
 
 using namespace storage::test;
 

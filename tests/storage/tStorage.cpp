@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "tTestHelpers.h"
 #include "storage/uShellFolders.h"
 #include "storage/uStorage.h"
+#include "tTestHelpers.h"
 
 using namespace storage::test;
 using namespace std::string_literals;

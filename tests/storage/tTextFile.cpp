@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "tTestHelpers.h"
 #include "storage/uTextFile.h"
+#include "tTestHelpers.h"
 
 using namespace storage::test;
 using namespace std::string_literals;

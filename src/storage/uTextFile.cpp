@@ -1,5 +1,7 @@
 #include "storage/uTextFile.h"
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,17 +169,55 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+
+// The file a path names: links followed, also a dangling one (its target is to be created).
+std::string linkTarget(const std::string& path) {
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string target = real;
+    std::free(real);
+    return target;
+  }
+  std::string target = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
+    if (n < 0) break;
+    std::string next(buffer, static_cast<size_t>(n));
+    target = next.front() == '/' ? next : parentFolder(target) + "/" + next;
+  }
+  return target;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The fallback for a writable file in a folder where no new file can be made.
+bool writeInPlace(const std::string& target, std::string_view bytes) {
+  TFileHandle file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  return file.get() >= 0 && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close();
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   try {
     // Renaming over a link would replace the link itself; write to the file it points to.
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
+    const std::string target = linkTarget(path);
 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A file the user made read-only stays as it is.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return false;
     mode_t mode;
     if (exists) {
       mode = old.st_mode & 07777;
@@ -190,7 +230,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 
     std::string name = target + ".tmp-XXXXXX";
     TFileHandle file(::mkostemp(name.data(), O_CLOEXEC));
-    if (file.get() < 0) return false;
+    if (file.get() < 0) return exists && (errno == EACCES || errno == EPERM || errno == EROFS) && writeInPlace(target, bytes);
     TTempFileName temp{name};
 
     if (::fchmod(file.get(), mode) != 0) return false;
@@ -198,14 +238,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
       // Best effort: only privileged users may give a file away.
       [[maybe_unused]] const int ignored = ::fchown(file.get(), old.st_uid, old.st_gid);
     }
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      done += static_cast<size_t>(n);
-    }
+    if (!writeAll(file.get(), bytes)) return false;
     if (::fsync(file.get()) != 0 || !file.close()) return false;
     if (::rename(name.c_str(), target.c_str()) != 0) return false;
     temp.Name.clear();

@@ -41,7 +41,8 @@ bool FileExists(const std::string& path);
 
 // Replaces the file at path by bytes: a temporary file in the same folder is written, flushed to
 // disk and renamed over the old one, so readers see either the old or the new content. When path
-// is a link, the file it points to is replaced. An existing file keeps its permission bits, a new
-// one gets 0666 less the umask. The folder must exist. Returns false on failure, leaving the old
-// file and no temporary file behind; never throws.
+// is a link, the file it points to is replaced (or created). An existing file keeps its permission
+// bits, a new one gets 0666 less the umask; a file we may not write is left alone, and a writable
+// file in a folder where no new file can be made is rewritten in place. The folder must exist.
+// Returns false on failure, leaving the old file and no temporary file behind; never throws.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "storage/uTextFile.h"
 #include "tTestHelpers.h"
@@ -170,9 +172,9 @@ TEST(FileExists, CountsOnlyRegularFilesFollowingLinks) {
 }
 
 // Entries of a folder other than the ones named, such as a temporary file left behind.
-std::vector<std::string> strayEntries(const TTempDir& dir, const std::vector<std::string>& expected) {
+std::vector<std::string> strayEntries(const std::filesystem::path& folder, const std::vector<std::string>& expected) {
   std::vector<std::string> stray;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
   }
@@ -195,7 +197,7 @@ TEST(WriteFileAtomically, NewFileGetsContentAndModeFromUmask) {
     ASSERT_TRUE(WriteFileAtomically(dir / "new.txt", "a\r\nb\r\n"));
     EXPECT_EQ(readFile(dir / "new.txt"), "a\r\nb\r\n");
     EXPECT_EQ(fileMode(dir / "new.txt"), mode);
-    EXPECT_EQ(strayEntries(dir, {"new.txt"}), std::vector<std::string>{});
+    EXPECT_EQ(strayEntries(dir.path(), {"new.txt"}), std::vector<std::string>{});
   }
 }
 
@@ -208,7 +210,7 @@ TEST(WriteFileAtomically, ReplacesAnExistingFileKeepingItsMode) {
   EXPECT_EQ(fileMode(dir / "old.txt"), 0640u);
   ASSERT_TRUE(WriteFileAtomically(dir / "old.txt", ""));
   EXPECT_EQ(readFile(dir / "old.txt"), "");
-  EXPECT_EQ(strayEntries(dir, {"old.txt"}), std::vector<std::string>{});
+  EXPECT_EQ(strayEntries(dir.path(), {"old.txt"}), std::vector<std::string>{});
 }
 
 TEST(WriteFileAtomically, WritesThroughALink) {
@@ -228,18 +230,52 @@ TEST(WriteFileAtomically, FailureReturnsFalseAndLeavesNothingBehind) {
   EXPECT_FALSE(WriteFileAtomically(dir / "folder", "x"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
   EXPECT_EQ(readFile(dir / "folder/inside"), "kept");
-  EXPECT_EQ(strayEntries(dir, {"folder"}), std::vector<std::string>{});
+  EXPECT_EQ(strayEntries(dir.path(), {"folder"}), std::vector<std::string>{});
 }
 
-TEST(WriteFileAtomically, ReadOnlyFolderKeepsTheOldFile) {
-  if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
+// Runs Action as an unprivileged user (in a child process when the tests run as root), so that
+// file permissions apply; returns what Action returned.
+bool asUnprivileged(const std::function<bool()>& Action) {
+  if (!runningAsRoot()) return Action();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(Action() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << "the unprivileged run failed";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(WriteFileAtomically, RespectsThePermissionsOfTheFileAndItsFolder) {
   TTempDir dir;
-  writeFile(dir / "f.txt", "old");
-  ::chmod(dir.path().c_str(), 0500);
-  EXPECT_FALSE(WriteFileAtomically(dir / "f.txt", "new"));
-  ::chmod(dir.path().c_str(), 0700);
-  EXPECT_EQ(readFile(dir / "f.txt"), "old");
-  EXPECT_EQ(strayEntries(dir, {"f.txt"}), std::vector<std::string>{});
+  ::chmod(dir.path().c_str(), 0777);
+  // A file the user made read-only is not replaced, although its folder would allow it.
+  writeFile(dir / "frozen.ini", "old");
+  ::chmod((dir / "frozen.ini").c_str(), 0444);
+  EXPECT_FALSE(asUnprivileged([&] { return WriteFileAtomically(dir / "frozen.ini", "new"); }));
+  EXPECT_EQ(readFile(dir / "frozen.ini"), "old");
+
+  // A writable file in a folder where no new file can be made is written in place.
+  std::filesystem::create_directory(dir / "locked");
+  writeFile(dir / "locked/open.ini", "a longer old content");
+  ::chmod((dir / "locked/open.ini").c_str(), 0666);
+  ::chmod((dir / "locked").c_str(), 0555);
+  EXPECT_TRUE(asUnprivileged([&] { return WriteFileAtomically(dir / "locked/open.ini", "new"); }));
+  EXPECT_FALSE(asUnprivileged([&] { return WriteFileAtomically(dir / "locked/absent.ini", "new"); }));
+  ::chmod((dir / "locked").c_str(), 0755);
+  EXPECT_EQ(readFile(dir / "locked/open.ini"), "new");
+  EXPECT_EQ(strayEntries(dir / "locked", {"open.ini"}), std::vector<std::string>{});
+  EXPECT_EQ(strayEntries(dir.path(), {"frozen.ini", "locked"}), std::vector<std::string>{});
+}
+
+TEST(WriteFileAtomically, ADanglingLinkGetsItsTargetCreated) {
+  TTempDir dir;
+  std::filesystem::create_symlink("target.ini", dir / "link.ini");
+  ASSERT_TRUE(WriteFileAtomically(dir / "link.ini", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
+  EXPECT_EQ(readFile(dir / "target.ini"), "new");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "info/uBuildDate.h"
+
 namespace {
 
 using std::chrono::day;

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <iterator>
 
 #include "engine/uTextUtils.h"
@@ -235,7 +236,14 @@ void TFormMain::createActions() {
     row.Action->setProperty("category", QLatin1String(row.Category));
     row.Action->setShortcut(row.Shortcut);
     row.Action->setShortcutContext(Qt::WindowShortcut);
-    connect(row.Action, &QAction::triggered, this, row.Execute);
+    // A command that fails shows its message here, before the error could unwind through Qt.
+    connect(row.Action, &QAction::triggered, this, [this, execute = row.Execute] {
+      try {
+        (this->*execute)();
+      } catch (const std::exception& error) {
+        ShowWarningBox(this, error.what());
+      }
+    });
     addAction(row.Action);
   }
 }

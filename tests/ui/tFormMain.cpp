@@ -580,6 +580,15 @@ TEST_F(FormMainTest, SaveFailureIsRaisedAndChangesNothing) {
   form.SaveAnswer = TempPath("no/such/folder/list.txt");
   EXPECT_THROW(form.ActionSavePasswordsExecute(), EFileError);
   EXPECT_EQ(form.Memo_Passwords->toPlainText(), "keep");
+
+  // Run as a command, the error is shown in a warning box that names the file, and the window
+  // goes on.
+  TMessageBoxRecorder boxes;
+  form.ActionSavePasswords->trigger();
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Icon, QMessageBox::Warning);
+  EXPECT_NE(boxes.Boxes[0].Text.find("no/such/folder/list.txt"), std::string::npos) << boxes.Boxes[0].Text;
+  EXPECT_EQ(form.Memo_Passwords->toPlainText(), "keep");
 }
 
 TEST_F(FormMainTest, DialogFilterPairsDescriptionsWithMasks) {

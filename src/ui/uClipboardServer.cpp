@@ -26,6 +26,10 @@ void report(int Fd, const std::string& Message) {
 }  // namespace
 
 int ServeClipboard(const char* Text, size_t Size, int ReadyFd) {
+  // A window-less process may not set the clipboard on Wayland; through X11 (XWayland on a Wayland
+  // desktop) it may, and the desktop passes the text on.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
   std::string reason;
   if (!DisplayReachable(reason)) {
     report(ReadyFd, "E" + reason);

@@ -3,6 +3,8 @@ add_library(quenvar_common_cfg INTERFACE)
 target_compile_features(quenvar_common_cfg INTERFACE cxx_std_20)
 target_include_directories(quenvar_common_cfg INTERFACE "${PROJECT_SOURCE_DIR}/src")
 target_compile_options(quenvar_common_cfg INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# Lets the linker drop unused code: a smaller executable maps fewer pages at every start.
+target_compile_options(quenvar_common_cfg INTERFACE $<$<CONFIG:Release>:-ffunction-sections -fdata-sections>)
 if(QUENVAR_WARNINGS_AS_ERRORS)
   target_compile_options(quenvar_common_cfg INTERFACE -Werror)
 endif()

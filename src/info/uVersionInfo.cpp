@@ -116,11 +116,12 @@ std::string GetVersionLabel(const TFileVersion& Version) {
 }
 
 std::string GetVersionString(const TFileVersion& Version) {
-  std::string text = std::to_string(Version.Major) + "." + std::to_string(Version.Minor);
-  if (Version.Release != 0 || Version.Build != 0) text += "." + std::to_string(Version.Release);
-  if (Version.Build != 0) text += "." + std::to_string(Version.Build);
+  std::string text = std::to_string(Version.Major);
+  text.append(".").append(std::to_string(Version.Minor));
+  if (Version.Release != 0 || Version.Build != 0) text.append(".").append(std::to_string(Version.Release));
+  if (Version.Build != 0) text.append(".").append(std::to_string(Version.Build));
   const std::string label = GetVersionLabel(Version);
-  if (!label.empty()) text += " " + label;
+  if (!label.empty()) text.append(" ").append(label);
   return text;
 }
 

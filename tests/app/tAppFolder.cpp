@@ -79,11 +79,13 @@ TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, bool A
   return result;
 }
 
-int TAppFolder::Start(const std::vector<std::string>& Args, const std::string& Display) const {
+int TAppFolder::Start(const std::vector<std::string>& Args, const std::string& Display, bool AsUnprivileged) const {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(m_folder.c_str()) != 0) _exit(126);
+    if (AsUnprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+    setenv("HOME", m_folder.c_str(), 1);
     execProgram(Path("quenvar"), Args, Display);
   }
   return pid;

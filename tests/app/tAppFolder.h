@@ -19,7 +19,7 @@ class TAppFolder {
   // names one. AsUnprivileged drops root rights in the child so that file permissions apply.
   TResult Run(const std::vector<std::string>& Args, bool AsUnprivileged = false, const std::string& Display = "") const;
   // Starts the program in the background with the given display; returns its process id.
-  int Start(const std::vector<std::string>& Args, const std::string& Display) const;
+  int Start(const std::vector<std::string>& Args, const std::string& Display, bool AsUnprivileged = false) const;
 
   std::string Path(const std::string& Name) const { return m_folder + "/" + Name; }
   void Write(const std::string& Name, const std::string& Bytes) const;

@@ -129,3 +129,24 @@ TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {
   EXPECT_EQ(WaitForExit(pid, 20), 1);
   EXPECT_FALSE(app.Exists("out.txt"));
 }
+
+TEST(WindowsEndToEnd, UnreadableSettingsAreReportedAndKeptWhileTheWindowGoesOn) {
+  TXvfb x;
+  TAppFolder app;
+  const std::string settings = settingsWith("PasswordLength=20\r\n");
+  app.Write("Settings.ini", settings);
+  ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0), 0);
+  const int pid = app.Start({}, x.Display(), /*AsUnprivileged=*/true);
+  const std::string box = waitForWindow(x, "Warning");
+  ASSERT_FALSE(box.empty()) << "the warning about the settings file did not appear";
+  x.Run({"xdotool", "windowfocus", "--sync", box});
+  x.Run({"xdotool", "key", "Return"});
+
+  const std::string window = waitForWindow(x, "Quenvar");
+  ASSERT_FALSE(window.empty()) << "the main window did not appear after the warning";
+  x.Run({"xdotool", "windowfocus", "--sync", window});
+  x.Run({"xdotool", "key", "alt+F4"});
+  EXPECT_EQ(WaitForExit(pid, 20), 0);
+  ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0644), 0);
+  EXPECT_EQ(app.Read("Settings.ini"), settings);
+}

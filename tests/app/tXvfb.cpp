@@ -54,20 +54,30 @@ TXvfb::~TXvfb() {
   }
 }
 
+namespace {
+
+// In the child: an X client on Display with its standard output on Output (or /dev/null) and
+// everything else on /dev/null. Never returns.
+[[noreturn]] void execClient(const std::string& Display, const std::vector<std::string>& Args, int Output) {
+  const int devNull = open("/dev/null", O_RDWR);
+  dup2(Output >= 0 ? Output : devNull, STDOUT_FILENO);
+  dup2(devNull, STDERR_FILENO);
+  dup2(devNull, STDIN_FILENO);
+  setenv("DISPLAY", Display.c_str(), 1);
+  std::vector<std::string> args = Args;
+  execvp(args[0].c_str(), argvOf(args).data());
+  _exit(127);
+}
+
+}  // namespace
+
 TXvfb::TOutput TXvfb::Run(const std::vector<std::string>& Args) const {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    dup2(fds[1], STDOUT_FILENO);
-    const int devNull = open("/dev/null", O_RDWR);
-    dup2(devNull, STDERR_FILENO);
-    dup2(devNull, STDIN_FILENO);
-    setenv("DISPLAY", m_display.c_str(), 1);
-    std::vector<std::string> args = Args;
-    execvp(args[0].c_str(), argvOf(args).data());
-    _exit(127);
+    execClient(m_display, Args, fds[1]);
   }
   close(fds[1]);
   TOutput output;
@@ -82,15 +92,7 @@ TXvfb::TOutput TXvfb::Run(const std::vector<std::string>& Args) const {
 
 int TXvfb::Start(const std::vector<std::string>& Args) const {
   const pid_t pid = fork();
-  if (pid == 0) {
-    const int devNull = open("/dev/null", O_RDWR);
-    dup2(devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);
-    setenv("DISPLAY", m_display.c_str(), 1);
-    std::vector<std::string> args = Args;
-    execvp(args[0].c_str(), argvOf(args).data());
-    _exit(127);
-  }
+  if (pid == 0) execClient(m_display, Args, -1);
   return pid;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,19 @@ TAppFolder::TAppFolder() {
   const auto readableByAll = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec;
   fs::permissions(Path("quenvar"), readableByAll);
+  // The leak checker's suppressions, where a run without root rights can read them too.
+  if (const char* options = std::getenv("LSAN_OPTIONS")) {
+    const std::string text = options;
+    const size_t start = text.find("suppressions=");
+    if (start != std::string::npos) {
+      const size_t from = start + std::string("suppressions=").size();
+      const std::string file = text.substr(from, text.find(':', from) - from);
+      std::error_code ignored;
+      fs::copy_file(file, Path(".lsan.supp"), ignored);
+      fs::permissions(Path(".lsan.supp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                      ignored);
+    }
+  }
   fs::permissions(Path("libquenvar_ui.so"), readableByAll);
 }
 
@@ -42,6 +56,9 @@ namespace {
 // In the child: the environment of a run, then exec. Never returns.
 [[noreturn]] void execProgram(const std::string& Program, const std::vector<std::string>& Args,
                               const std::string& Display) {
+  const std::string suppressions = fs::path(Program).parent_path() / ".lsan.supp";
+  if (fs::exists(suppressions))
+    setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("QT_QPA_PLATFORM");
   if (Display.empty())

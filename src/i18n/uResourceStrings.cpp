@@ -64,10 +64,6 @@ void ResetResStrings() {
   for (size_t i = 0; i < kResourceStrings.size(); ++i) currentValues()[i] = kResourceStrings[i].English;
 }
 
-void ForEachResString(const std::function<void(std::string_view, std::string_view)>& visit) {
-  for (const auto& entry : kResourceStrings) visit(entry.Identifier, entry.English);
-}
-
 std::string FormatMessage(std::string_view format, std::string_view argument) {
   std::string result;
   result.reserve(format.size() + argument.size());

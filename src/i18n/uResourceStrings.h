@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,9 +31,6 @@ bool SetResString(std::string_view identifier, std::string value);
 
 // Puts every resource string back to its English text.
 void ResetResStrings();
-
-// Calls visit(identifier, English text) for every resource string, in a fixed order.
-void ForEachResString(const std::function<void(std::string_view, std::string_view)>& visit);
 
 // A translated message with its "%s" placeholder replaced by the argument (translations keep the
 // placeholder where their grammar needs it).

@@ -1,10 +1,6 @@
 #include "app/uGenerationRun.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 
 #include "app/uMessages.h"
@@ -168,19 +164,5 @@ void SavePasswordList(const std::string& Path, const std::vector<std::string>& L
     text += "\r\n";
   }
 
-  // O_TRUNC keeps an existing file's mode and owner and lets a script pass /dev/stdout or a pipe.
-  const int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw EFileError(Path, errno, EFileError::TAccess::Write);
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw EFileError(Path, error, EFileError::TAccess::Write);
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) throw EFileError(Path, errno, EFileError::TAccess::Write);
+  WriteOutputFile(Path, text);
 }

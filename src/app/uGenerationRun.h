@@ -58,6 +58,8 @@ class EClipboardError : public std::runtime_error {
 // The clipboard text of a list: the lines joined by CR LF, no line break after the last.
 std::string PasswordListText(const std::vector<std::string>& Lines);
 
-// A saved password list: each line in UTF-8 followed by CR LF, no byte-order mark. The file is
-// replaced as a whole; a new one is readable by its owner only. Raises EFileError on failure.
+// A saved password list: each line in UTF-8 followed by CR LF, no byte-order mark, written with
+// WriteOutputFile: an existing file is replaced as a whole or kept whole on failure, a new one is
+// readable by its owner only, someone else's file in a shared folder is refused. Raises
+// EFileError on failure.
 void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines);

@@ -69,8 +69,9 @@ std::optional<std::string> StartUp() {
   return settingsError;
 }
 
-void ShutDown(const std::optional<std::string>& SettingsError) {
-  if (!SettingsError) Settings.Save(SettingsFileName());
+std::optional<std::string> ShutDown(const std::optional<std::string>& SettingsError) {
+  if (SettingsError || Settings.Save(SettingsFileName())) return std::nullopt;
+  return Settings.SaveFailure() + ". The settings of this run were not saved.";
 }
 
 int RunProgram(const std::vector<std::string>& Args) {
@@ -81,6 +82,8 @@ int RunProgram(const std::vector<std::string>& Args) {
 
   const std::optional<std::string> settingsError = StartUp();
   const int exitCode = generateInto(commandLine, settingsError);
-  ShutDown(settingsError);
+  // The passwords were delivered: a lost settings file is told, the exit code stays.
+  if (const std::optional<std::string> saveFailure = ShutDown(settingsError))
+    TStandardErrorSink().ShowError(*saveFailure);
   return exitCode;
 }

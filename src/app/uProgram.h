@@ -12,5 +12,6 @@ int RunProgram(const std::vector<std::string>& Args);
 std::optional<std::string> StartUp();
 
 // The end of every run: writes the settings back, unless the file could not be read at start-up
-// (it is never replaced by defaults).
-void ShutDown(const std::optional<std::string>& SettingsError);
+// (it is never replaced by defaults). Returns the message of a write that failed, naming the file
+// and the reason; the run shows it, so that settings are never lost without a word.
+[[nodiscard]] std::optional<std::string> ShutDown(const std::optional<std::string>& SettingsError);

@@ -1,5 +1,8 @@
 #include "storage/uSettings.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <variant>
@@ -121,7 +124,7 @@ void TSettings::SetDefaults() {
 
 bool TSettings::Load(const std::string& FilePath) {
   if (!FileExists(FilePath)) return false;
-  const TIniFile ini = TIniFile::FromText(ReadTextFile(FilePath));
+  const TIniFile ini = TIniFile::FromText(DecodeText(ReadFileBytesLocked(FilePath)));
 
   for (const TKey& key : generalKeys) {
     const std::optional<std::string> value = ini.Read(generalSection, key.Name);
@@ -142,13 +145,8 @@ bool TSettings::Load(const std::string& FilePath) {
 }
 
 bool TSettings::Save(const std::string& FilePath) {
+  m_SaveFailure.clear();
   try {
-    const std::filesystem::path folder = std::filesystem::path(FilePath).parent_path();
-    std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
-        !std::filesystem::create_directories(folder, error))
-      return false;
-
     std::string text;
     text.append("[").append(generalSection).append("]").append(lineBreak);
     for (const TKey& key : generalKeys) {
@@ -165,10 +163,24 @@ bool TSettings::Save(const std::string& FilePath) {
     text.append(lineBreak);
     text.append("[").append(locationSection).append("]").append(lineBreak);
     text.append(locationKey).append("=").append(FormLocation.ToText()).append(lineBreak);
-    // A run that changed nothing (every batch run) leaves the file as it is: no write, no sync.
-    if (FileExists(FilePath) && ReadFileBytes(FilePath) == text) return true;
-    return WriteFileAtomically(FilePath, text);
+
+    struct stat st {};
+    if (::stat(FilePath.c_str(), &st) == 0) {
+      // A run that changed nothing (every batch run) leaves the file as it is: no write, no sync.
+      if (S_ISREG(st.st_mode) && ReadFileBytesLocked(FilePath) == text) return true;
+    } else if (errno == ENOENT) {
+      const std::filesystem::path folder = std::filesystem::path(FilePath).parent_path();
+      std::error_code error;
+      if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
+          !std::filesystem::create_directories(folder, error))
+        throw EFileError(FilePath, error.value(), EFileError::TAccess::Write);
+    }
+    return WriteFileAtomically(FilePath, text, &m_SaveFailure);
+  } catch (const std::exception& error) {
+    m_SaveFailure = error.what();
+    return false;
   } catch (...) {
+    m_SaveFailure = "Cannot write file \"" + FilePath + "\"";
     return false;
   }
 }

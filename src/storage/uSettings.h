@@ -34,12 +34,20 @@ class TSettings {
   void SetDefaults();
   // False, changing nothing, when no file exists at FilePath (a folder does not count). Raises
   // EFileError, changing nothing, when the file exists but cannot be read. Otherwise reads the
-  // file; a missing key or a value that does not fit its field leaves that field as it was,
-  // except the location, which a missing key clears.
+  // file (under a shared lock, so never half written by another run); a missing key or a value
+  // that does not fit its field leaves that field as it was, except the location, which a missing
+  // key clears.
   bool Load(const std::string& FilePath);
-  // Writes the whole file anew, creating missing folders; a file that already holds exactly these
-  // bytes is left untouched. False on any failure. Never throws.
-  bool Save(const std::string& FilePath);
+  // Writes the whole file anew with WriteFileAtomically, creating missing folders; a file that
+  // already holds exactly these bytes is left untouched. False on any failure, with the reason in
+  // SaveFailure. Never throws.
+  [[nodiscard]] bool Save(const std::string& FilePath);
+  // Why the last Save failed, naming the file: Cannot write file "/x/Settings.ini": Permission
+  // denied. Empty after a Save that succeeded.
+  const std::string& SaveFailure() const { return m_SaveFailure; }
+
+ private:
+  std::string m_SaveFailure;
 };
 
 extern TSettings Settings;

@@ -1,15 +1,18 @@
 #include "storage/uTextFile.h"
 
-#include <climits>
-
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -102,6 +105,13 @@ EFileError::EFileError(const std::string& FileName, int ErrorCode, TAccess Acces
       m_ErrorCode(ErrorCode),
       m_Access(Access) {}
 
+EFileError::EFileError(const std::string& FileName, int ErrorCode, TAccess Access, const std::string& Reason)
+    : std::runtime_error(std::string(Access == TAccess::Write ? "Cannot write file \"" : "Cannot read file \"") +
+                         FileName + "\": " + Reason),
+      m_FileName(FileName),
+      m_ErrorCode(ErrorCode),
+      m_Access(Access) {}
+
 std::string ReadFileBytes(const std::string& path) {
   TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw EFileError(path, errno);
@@ -171,22 +181,97 @@ bool FileExists(const std::string& path) {
 
 namespace {
 
-// The file a path names: links followed, also a dangling one (its target is to be created).
-std::string linkTarget(const std::string& path) {
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    std::string target = real;
-    std::free(real);
-    return target;
-  }
-  std::string target = path;
-  for (int depth = 0; depth < 40; ++depth) {
+[[noreturn]] void failWrite(const std::string& path, int error) {
+  throw EFileError(path, error, EFileError::TAccess::Write);
+}
+[[noreturn]] void failWrite(const std::string& path, int error, const std::string& reason) {
+  throw EFileError(path, error, EFileError::TAccess::Write, reason);
+}
+
+std::string baseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool sharedFolder(const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
+// What a path names once the links of its last part are followed, also a dangling one (its
+// target is to be created).
+struct TTarget {
+  std::string Path;
+  bool Exists = false;
+  struct stat Status {};
+  bool ThroughDescriptor = false;  // a link in /proc/<pid>/fd, as /dev/stdout leads to
+};
+
+// Follows the links one by one (realpath gives up on a dangling one). With SharedFolderRules, a
+// link in a sticky world-writable folder that belongs neither to us nor to the folder's owner is
+// refused, as the kernel's protected_symlinks rule does.
+TTarget resolveTarget(const std::string& path, bool SharedFolderRules) {
+  TTarget target{path};
+  struct stat link {};
+  for (int depth = 0;; ++depth) {
+    if (::lstat(target.Path.c_str(), &link) != 0) {
+      if (errno != ENOENT) failWrite(path, errno);
+      return target;
+    }
+    if (!S_ISLNK(link.st_mode)) break;
+    if (depth == 40) failWrite(path, ELOOP);
+    const std::string folder = parentFolder(target.Path);
+    if (SharedFolderRules) {
+      struct stat owner {};
+      if (::stat(folder.c_str(), &owner) == 0 && sharedFolder(owner) && link.st_uid != ::geteuid() &&
+          link.st_uid != owner.st_uid)
+        failWrite(path, EACCES, "Link made by another user in a shared folder");
+    }
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+      target.ThroughDescriptor = std::string_view(real).starts_with("/proc/");
+      std::free(real);
+    }
+    if (target.ThroughDescriptor) {
+      // Such a link may name a pipe ("pipe:[123]") that only the kernel can follow.
+      if (::stat(path.c_str(), &target.Status) != 0) failWrite(path, errno);
+      target.Exists = true;
+      return target;
+    }
     char buffer[PATH_MAX];
-    const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
-    if (n < 0) break;
-    std::string next(buffer, static_cast<size_t>(n));
-    target = next.front() == '/' ? next : parentFolder(target) + "/" + next;
+    const ssize_t n = ::readlink(target.Path.c_str(), buffer, sizeof buffer);
+    if (n <= 0) failWrite(path, n < 0 ? errno : ENOENT);
+    const std::string next(buffer, static_cast<size_t>(n));
+    target.Path = next.front() == '/' ? next : folder + "/" + next;
   }
+  target.Exists = true;
+  target.Status = link;
   return target;
+}
+
+// Writable by its mode bits for the class we fall in; root counts as the owner of every file,
+// so a file without any write bit stays read-only for root too.
+bool writableByMode(const struct stat& st) {
+  const uid_t uid = ::geteuid();
+  if (uid == 0) return st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH);
+  if (uid == st.st_uid) return st.st_mode & S_IWUSR;
+  bool inGroup = ::getegid() == st.st_gid;
+  if (!inGroup) {
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    inGroup = std::find(groups, groups + std::max(count, 0), st.st_gid) != groups + std::max(count, 0);
+  }
+  return st.st_mode & (inGroup ? S_IWGRP : S_IWOTH);
+}
+
+bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -201,53 +286,169 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// The fallback for a writable file in a folder where no new file can be made.
-bool writeInPlace(const std::string& target, std::string_view bytes) {
-  TFileHandle file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  return file.get() >= 0 && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close();
+void lockFile(int fd, int operation) {
+  // A file system without locks reads and writes unlocked, as before locks were taken.
+  while (::flock(fd, operation) != 0 && errno == EINTR) {
+  }
+}
+
+std::string readAll(int fd, const std::string& path, size_t sizeHint) {
+  std::string data(sizeHint + 1, '\0');
+  size_t used = 0;
+  for (;;) {
+    if (used == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = ::pread(fd, data.data() + used, data.size() - used, static_cast<off_t>(used));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EFileError(path, errno);
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  data.resize(used);
+  return data;
+}
+
+// For a writable file in a folder where no new file can be made. The new size is reserved before
+// the first byte changes, so a full disk or a file-size limit changes nothing; a write that fails
+// after that puts the old bytes back.
+void rewriteInPlace(const std::string& path, const std::string& target, std::string_view bytes, bool lock) {
+  TFileHandle file(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) failWrite(path, errno);
+  if (lock) lockFile(file.get(), LOCK_EX);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) failWrite(path, errno);
+  if (!S_ISREG(st.st_mode)) failWrite(path, EINVAL, "Not a regular file");
+  const std::string old = readAll(file.get(), path, static_cast<size_t>(st.st_size));
+  if (!bytes.empty()) {
+    if (const int error = ::posix_fallocate(file.get(), 0, static_cast<off_t>(bytes.size())); error != 0) {
+      if (::fstat(file.get(), &st) == 0 && static_cast<size_t>(st.st_size) != old.size()) {
+        [[maybe_unused]] const int ignored = ::ftruncate(file.get(), static_cast<off_t>(old.size()));
+      }
+      failWrite(path, error);
+    }
+  }
+  if (!writeAllAt(file.get(), bytes, 0) || ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
+      ::fsync(file.get()) != 0) {
+    const int error = errno;
+    if (writeAllAt(file.get(), old, 0) && ::ftruncate(file.get(), static_cast<off_t>(old.size())) == 0)
+      ::fsync(file.get());
+    failWrite(path, error);
+  }
+  if (!file.close()) failWrite(path, errno);
+}
+
+// Temporary files of a killed run: "<name>.tmp-" and six letters or digits, a regular file, not
+// changed for a minute. A run still writing one touched it moments ago.
+void removeLeftovers(const std::string& target) {
+  const std::string prefix = baseName(target) + ".tmp-";
+  DIR* folder = ::opendir(parentFolder(target).c_str());
+  if (!folder) return;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
+        !std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_mtime < now.tv_sec - 60)
+      ::unlinkat(::dirfd(folder), entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
+
+struct TReplaceRules {
+  bool Lock;       // exclusive flock on the old file while it is replaced
+  bool ForOutput;  // new files 0600; pipes and devices written; shared folder rules
+};
+
+void replaceFile(const std::string& path, std::string_view bytes, const TReplaceRules& rules) {
+  const TTarget target = resolveTarget(path, rules.ForOutput);
+  const struct stat& old = target.Status;
+  if (target.Exists && (!S_ISREG(old.st_mode) || target.ThroughDescriptor)) {
+    if (!rules.ForOutput) failWrite(path, EINVAL, "Not a regular file");
+    // A pipe, a device or the caller's own descriptor is written as it is.
+    TFileHandle file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0 || !writeAll(file.get(), bytes) || !file.close()) failWrite(path, errno);
+    return;
+  }
+  if (target.Exists) {
+    if (!writableByMode(old)) failWrite(path, EACCES);
+    if (rules.ForOutput) {
+      struct stat folder {};
+      if (::stat(parentFolder(target.Path).c_str(), &folder) == 0 && sharedFolder(folder) &&
+          old.st_uid != ::geteuid() && old.st_uid != folder.st_uid)
+        failWrite(path, EACCES, "File of another user in a shared folder");
+    }
+  }
+  mode_t mode;
+  if (target.Exists) {
+    mode = old.st_mode & 07777;
+  } else if (rules.ForOutput) {
+    mode = 0600;
+  } else {
+    // umask can only be read by setting it; the program has a single thread.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  std::string name = target.Path + ".tmp-XXXXXX";
+  TFileHandle file(::mkostemp(name.data(), O_CLOEXEC));
+  if (file.get() < 0) {
+    const int error = errno;
+    if (target.Exists && (error == EACCES || error == EPERM || error == EROFS))
+      return rewriteInPlace(path, target.Path, bytes, rules.Lock);
+    failWrite(path, error);
+  }
+  TTempFileName temp{name};
+
+  // Held until the new file is in place: a reader waits rather than see the old file go.
+  TFileHandle oldFile(rules.Lock && target.Exists ? ::open(target.Path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC) : -1);
+  if (oldFile.get() >= 0) lockFile(oldFile.get(), LOCK_EX);
+
+  if (::fchmod(file.get(), mode) != 0) failWrite(path, errno);
+  if (target.Exists) {
+    // Best effort: only privileged users may give a file away.
+    [[maybe_unused]] const int ignored = ::fchown(file.get(), old.st_uid, old.st_gid);
+  }
+  if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.close()) failWrite(path, errno);
+  if (::rename(name.c_str(), target.Path.c_str()) != 0) failWrite(path, errno);
+  temp.Name.clear();
+
+  // Makes the rename itself durable; the new content is in place whatever this gives.
+  TFileHandle folder(::open(parentFolder(target.Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) ::fsync(folder.get());
+  removeLeftovers(target.Path);
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+std::string ReadFileBytesLocked(const std::string& path) {
+  TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) throw EFileError(path, errno);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) throw EFileError(path, errno);
+  if (S_ISDIR(st.st_mode)) throw EFileError(path, EISDIR);
+  if (S_ISREG(st.st_mode)) lockFile(file.get(), LOCK_SH);
+  return readAll(file.get(), path, S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 4095);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* Failure) {
   try {
-    // Renaming over a link would replace the link itself; write to the file it points to.
-    const std::string target = linkTarget(path);
-
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    // A file the user made read-only stays as it is.
-    if (exists && ::access(target.c_str(), W_OK) != 0) return false;
-    mode_t mode;
-    if (exists) {
-      mode = old.st_mode & 07777;
-    } else {
-      // umask can only be read by setting it; the program has a single thread.
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-
-    std::string name = target + ".tmp-XXXXXX";
-    TFileHandle file(::mkostemp(name.data(), O_CLOEXEC));
-    if (file.get() < 0) return exists && (errno == EACCES || errno == EPERM || errno == EROFS) && writeInPlace(target, bytes);
-    TTempFileName temp{name};
-
-    if (::fchmod(file.get(), mode) != 0) return false;
-    if (exists) {
-      // Best effort: only privileged users may give a file away.
-      [[maybe_unused]] const int ignored = ::fchown(file.get(), old.st_uid, old.st_gid);
-    }
-    if (!writeAll(file.get(), bytes)) return false;
-    if (::fsync(file.get()) != 0 || !file.close()) return false;
-    if (::rename(name.c_str(), target.c_str()) != 0) return false;
-    temp.Name.clear();
-
-    // Makes the rename itself durable; the new content is in place whatever this gives.
-    TFileHandle folder(::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) ::fsync(folder.get());
+    replaceFile(path, bytes, {.Lock = true, .ForOutput = false});
     return true;
+  } catch (const std::exception& error) {
+    if (Failure) *Failure = error.what();
+    return false;
   } catch (...) {
+    if (Failure) *Failure = "Cannot write file \"" + path + "\"";
     return false;
   }
+}
+
+void WriteOutputFile(const std::string& path, std::string_view bytes) {
+  replaceFile(path, bytes, {.Lock = false, .ForOutput = true});
 }

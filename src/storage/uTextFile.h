@@ -4,14 +4,15 @@
 #include <string_view>
 #include <vector>
 
-// A file that cannot be read or written. The message names the file and the system's reason
-// (the text of ErrorCode, an errno value), ready to be shown to the user:
-// Cannot read file "/x/Settings.ini": Permission denied
+// A file that cannot be read or written. The message names the file and the reason (the system's
+// text of ErrorCode, an errno value, unless a Reason of the program's own is given), ready to be
+// shown to the user: Cannot read file "/x/Settings.ini": Permission denied
 class EFileError : public std::runtime_error {
  public:
   enum class TAccess { Read, Write };
 
   EFileError(const std::string& FileName, int ErrorCode, TAccess Access = TAccess::Read);
+  EFileError(const std::string& FileName, int ErrorCode, TAccess Access, const std::string& Reason);
   const std::string& FileName() const { return m_FileName; }
   int ErrorCode() const { return m_ErrorCode; }
   TAccess Access() const { return m_Access; }
@@ -30,6 +31,10 @@ std::string ReadFileBytes(const std::string& path);
 // taken as UTF-8 and returned unchanged.
 std::string DecodeText(std::string_view bytes);
 
+// ReadFileBytes under a shared advisory lock (flock) on the file, which holds off (and is held off
+// by) WriteFileAtomically's exclusive one: a file being rewritten is never read half written.
+std::string ReadFileBytesLocked(const std::string& path);
+
 // ReadFileBytes followed by DecodeText.
 std::string ReadTextFile(const std::string& path);
 
@@ -39,10 +44,23 @@ std::vector<std::string> SplitLines(std::string_view text);
 // True for a regular file, links followed; a folder or anything else does not count.
 bool FileExists(const std::string& path);
 
-// Replaces the file at path by bytes: a temporary file in the same folder is written, flushed to
-// disk and renamed over the old one, so readers see either the old or the new content. When path
-// is a link, the file it points to is replaced (or created). An existing file keeps its permission
-// bits, a new one gets 0666 less the umask; a file we may not write is left alone, and a writable
-// file in a folder where no new file can be made is rewritten in place. The folder must exist.
-// Returns false on failure, leaving the old file and no temporary file behind; never throws.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Replaces the file at path by bytes so that readers see either the old or the new content, and
+// a failure keeps the old content whole. When path is a link, the file it points to is replaced
+// (or created). Normally a temporary file "<name>.tmp-XXXXXX" in the same folder is written,
+// flushed to disk and renamed over the old one; after that, leftovers of that name pattern older
+// than a minute (from a run that was killed) are removed. An existing file keeps its permission
+// bits, a new one gets 0666 less the umask. A writable file in a folder where no new file can be
+// made is rewritten in place: its new size is reserved first, so a full disk or a size limit
+// changes nothing. The writer holds an exclusive flock on the old file meanwhile. A file whose
+// mode bits deny us writing (also for root), or anything that is not a regular file, is left
+// alone. The folder must exist. Returns false on failure, leaving the old file and no temporary
+// file behind, with the message of the EFileError it stands for in *Failure; never throws.
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* Failure = nullptr);
+
+// Writes a file the user named for output, which may hold secrets. An existing regular file is
+// replaced like WriteFileAtomically does (no lock); a new file gets mode 0600. Pipes, devices and
+// files reached through a descriptor (/dev/stdout, /proc/self/fd/N) are written directly. In a
+// sticky world-writable folder such as /tmp, a file owned by another user than us and the
+// folder's owner, and a link made there by such a user, are refused: another user could read
+// what is written there. Raises EFileError, naming path, on any failure.
+void WriteOutputFile(const std::string& path, std::string_view bytes);

@@ -27,6 +27,6 @@ int RunInteractive(int& argc, char** argv) {
   FormMain->show();
   QApplication::exec();
 
-  ShutDown(settingsError);
+  if (const std::optional<std::string> saveFailure = ShutDown(settingsError)) ShowWarningBox(nullptr, *saveFailure);
   return 0;
 }

@@ -93,15 +93,23 @@ TEST(Settings, UnreadableFileRaisesTheSystemsMessageAndChangesNothing) {
 }
 
 TEST(Settings, FileWithoutPermissionRaises) {
-  if (runningAsRoot()) GTEST_SKIP() << "permissions do not stop root from reading";
   TTempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
   const std::string path = dir / "Settings.ini";
   writeFile(path, "[General]\r\nPasswordLength=20\r\n");
   ::chmod(path.c_str(), 0);
   TSettings settings = changed();
   const std::string before = savedText(settings);
-  EXPECT_THROW(settings.Load(path), EFileError);
-  EXPECT_EQ(savedText(settings), before);
+  // Root reads any file: the load runs without root rights.
+  EXPECT_TRUE(asUnprivileged([&] {
+    try {
+      settings.Load(path);
+      return false;
+    } catch (const EFileError& e) {
+      return std::string(e.what()) == "Cannot read file \"" + path + "\": Permission denied" &&
+             savedText(settings) == before;
+    }
+  }));
 }
 
 struct TValueCase {
@@ -302,18 +310,31 @@ TEST(Settings, SaveRecordsTheVisibleWindow) {
   EXPECT_EQ(lineOf(savedText(settings), "Main"), "Main=0,7,8,640,480,0");
 }
 
-TEST(Settings, SaveFailsQuietlyAndKeepsTheOldFile) {
+TEST(Settings, AFailedSaveGivesTheReasonAndKeepsTheOldFile) {
   TTempDir dir;
   writeFile(dir / "file", "x");
   std::filesystem::create_directory(dir / "folder");
+  writeFile(dir / "frozen.ini", "old");
+  ::chmod((dir / "frozen.ini").c_str(), 0444);
+  std::filesystem::create_symlink("/dev/null", dir / "null.ini");
   TSettings settings = withDefaults();
-  for (const std::string& path : {dir / "file/Settings.ini", dir / "folder", dir / "file/sub/Settings.ini"}) {
+  const std::pair<std::string, const char*> cases[] = {
+      {dir / "file/Settings.ini", "Not a directory"},     {dir / "folder", "Not a regular file"},
+      {dir / "file/sub/Settings.ini", "Not a directory"}, {dir / "frozen.ini", "Permission denied"},
+      {dir / "null.ini", "Not a regular file"},
+  };
+  for (const auto& [path, reason] : cases) {
     bool saved = true;
     EXPECT_NO_THROW(saved = settings.Save(path)) << path;
     EXPECT_FALSE(saved) << path;
+    EXPECT_EQ(settings.SaveFailure(), "Cannot write file \"" + path + "\": " + reason);
   }
   EXPECT_EQ(readFile(dir / "file"), "x");
+  EXPECT_EQ(readFile(dir / "frozen.ini"), "old");
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  ASSERT_TRUE(settings.Save(dir / "new.ini"));
+  EXPECT_EQ(settings.SaveFailure(), "");
 }
 
 TEST(Settings, SaveReplacesAnExistingFileKeepingItsMode) {

@@ -1,8 +1,10 @@
 #include "tTestHelpers.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,36 @@ unsigned fileMode(const std::string& path) {
 
 bool runningAsRoot() {
   return ::geteuid() == 0;
+}
+
+int inChild(const std::function<int()>& Action) {
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) ::_exit(Action());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool dropRoot() {
+  return !runningAsRoot() || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+}
+
+bool asUnprivileged(const std::function<bool()>& Action) {
+  if (!runningAsRoot()) return Action();
+  const int code = inChild([&] { return !dropRoot() ? 2 : Action() ? 0 : 1; });
+  if (code >= 2) throw std::runtime_error("the unprivileged run failed");
+  return code == 0;
+}
+
+std::vector<std::string> strayEntries(const std::filesystem::path& folder, const std::vector<std::string>& expected) {
+  std::vector<std::string> stray;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
+  }
+  std::sort(stray.begin(), stray.end());
+  return stray;
 }
 
 }  // namespace storage::test

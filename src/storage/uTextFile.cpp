@@ -361,7 +361,7 @@ void removeLeftovers(const std::string& target) {
 
 struct TReplaceRules {
   bool Lock;       // exclusive flock on the old file while it is replaced
-  bool ForOutput;  // new files 0600; pipes and devices written; shared folder rules
+  bool ForOutput;  // new files 0600; pipes and devices written; shared folder rules; no folder sync
 };
 
 void replaceFile(const std::string& path, std::string_view bytes, const TReplaceRules& rules) {
@@ -418,9 +418,12 @@ void replaceFile(const std::string& path, std::string_view bytes, const TReplace
   if (::rename(name.c_str(), target.Path.c_str()) != 0) failWrite(path, errno);
   temp.Name.clear();
 
-  // Makes the rename itself durable; the new content is in place whatever this gives.
-  TFileHandle folder(::open(parentFolder(target.Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) ::fsync(folder.get());
+  // Makes the rename itself durable; the new content is in place whatever this gives. An output
+  // file skips it: after a crash it holds the old list or the new one, both whole.
+  if (!rules.ForOutput) {
+    TFileHandle folder(::open(parentFolder(target.Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
+  }
   removeLeftovers(target.Path);
 }
 

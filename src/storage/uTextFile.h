@@ -58,9 +58,10 @@ bool FileExists(const std::string& path);
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* Failure = nullptr);
 
 // Writes a file the user named for output, which may hold secrets. An existing regular file is
-// replaced like WriteFileAtomically does (no lock); a new file gets mode 0600. Pipes, devices and
-// files reached through a descriptor (/dev/stdout, /proc/self/fd/N) are written directly. In a
-// sticky world-writable folder such as /tmp, a file owned by another user than us and the
-// folder's owner, and a link made there by such a user, are refused: another user could read
-// what is written there. Raises EFileError, naming path, on any failure.
+// replaced like WriteFileAtomically does (without its lock and the sync of the folder: after a
+// crash the old or the new list is there, both whole); a new file gets mode 0600. Pipes, devices
+// and files reached through a descriptor (/dev/stdout, /proc/self/fd/N) are written directly. In
+// a sticky world-writable folder such as /tmp, a file owned by another user than us and the
+// folder's owner, and a link made there by such a user, are refused: that user could read what
+// is written there. Raises EFileError, naming path, on any failure.
 void WriteOutputFile(const std::string& path, std::string_view bytes);

@@ -1,9 +1,11 @@
 // The batch mode end to end: the built program in a throw-away application folder, run the way a
 // script runs it, with the files it writes checked byte for byte.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -136,6 +138,70 @@ TEST(BatchMode, OutputProblemsNameTheFileAndExitWithTwo) {
   EXPECT_EQ(result.ExitCode, 2);
   EXPECT_NE(result.StandardError.find("\"no/such/folder/out.txt\""), std::string::npos) << result.StandardError;
   EXPECT_NE(result.StandardError.find("No such file or directory"), std::string::npos) << result.StandardError;
+}
+
+TEST(BatchMode, AFailingWriteKeepsThePreviousList) {
+  TAppFolder app;
+  app.Write("Settings.ini", settingsWith("NumberOfPasswords=1000\r\nPasswordLength=1000\r\n"));
+  app.Write("out.txt", "previous list\r\n");
+  // A megabyte of passwords against a file-size limit of 64 KiB; the limit and the ignored
+  // signal pass on to the program.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const rlimit limit{64 * 1024, old.rlim_max};
+  const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const auto result = app.Run({"--file", "out.txt"});
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_EQ(result.StandardError, "quenvar: Cannot write file \"out.txt\": File too large\n");
+  EXPECT_EQ(app.Read("out.txt"), "previous list\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(app.Path("")))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST(BatchMode, AnotherUsersFileOrLinkInASharedFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of another user need root to be made";
+  constexpr uid_t kNobody = 65534;
+  TAppFolder app;
+  std::filesystem::create_directory(app.Path("shared"));
+  ASSERT_EQ(chmod(app.Path("shared").c_str(), 01777), 0);
+  app.Write("theirs.txt", "theirs");
+  app.Write("shared/out.txt", "theirs");
+  ASSERT_EQ(chmod(app.Path("shared/out.txt").c_str(), 0666), 0);
+  std::filesystem::create_symlink(app.Path("theirs.txt"), app.Path("shared/link.txt"));
+  for (const char* name : {"shared/out.txt", "shared/link.txt"}) {
+    ASSERT_EQ(lchown(app.Path(name).c_str(), kNobody, kNobody), 0);
+    const auto result = app.Run({"--file", name});
+    EXPECT_EQ(result.ExitCode, 2) << name;
+    EXPECT_TRUE(result.StandardError.starts_with("quenvar: Cannot write file \"" + std::string(name) + "\": "))
+        << result.StandardError;
+  }
+  EXPECT_EQ(app.Read("shared/out.txt"), "theirs");
+  EXPECT_EQ(app.Read("theirs.txt"), "theirs");
+}
+
+TEST(BatchMode, SettingsThatCannotBeSavedAreReportedAndTheListIsDelivered) {
+  struct {
+    const char* Name;
+    const char* Reason;
+  } const cases[] = {{"LinkToDevNull", "Not a regular file"}, {"ReadOnly", "Permission denied"}};
+  for (const auto& c : cases) {
+    TAppFolder app;
+    if (std::string(c.Name) == "LinkToDevNull") {
+      std::filesystem::create_symlink("/dev/null", app.Path("Settings.ini"));
+    } else {
+      app.Write("Settings.ini", settingsWith("NumberOfPasswords=3\r\n"));
+      ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0444), 0);
+    }
+    const auto result = app.Run({"--file", "out.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << c.Name;
+    EXPECT_EQ(result.StandardError, "quenvar: Cannot write file \"" + app.Path("Settings.ini") + "\": " + c.Reason +
+                                        ". The settings of this run were not saved.\n");
+    EXPECT_FALSE(savedLines(app.Read("out.txt")).empty()) << c.Name;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST(BatchMode, UnreadableSettingsStopTheRunAndSurvive) {

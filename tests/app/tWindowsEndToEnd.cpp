@@ -130,6 +130,23 @@ TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {
   EXPECT_FALSE(app.Exists("out.txt"));
 }
 
+TEST(WindowsEndToEnd, SettingsThatCannotBeSavedAreReportedInABoxWhenTheWindowCloses) {
+  TXvfb x;
+  TAppFolder app;
+  std::filesystem::create_symlink("/dev/null", app.Path("Settings.ini"));
+  const int pid = app.Start({}, x.Display());
+  const std::string window = waitForWindow(x, "Quenvar");
+  ASSERT_FALSE(window.empty()) << "the main window did not appear";
+  x.Run({"xdotool", "windowfocus", "--sync", window});
+  x.Run({"xdotool", "key", "alt+F4"});
+  const std::string box = waitForWindow(x, "Warning");
+  ASSERT_FALSE(box.empty()) << "the warning about the unsaved settings did not appear";
+  x.Run({"xdotool", "windowfocus", "--sync", box});
+  x.Run({"xdotool", "key", "Return"});
+  EXPECT_EQ(WaitForExit(pid, 20), 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 TEST(WindowsEndToEnd, UnreadableSettingsAreReportedAndKeptWhileTheWindowGoesOn) {
   TXvfb x;
   TAppFolder app;

@@ -292,6 +292,7 @@ void lockFile(int fd, int operation) {
   }
 }
 
+// The whole content of a regular file, whatever its offset.
 std::string readAll(int fd, const std::string& path, size_t sizeHint) {
   std::string data(sizeHint + 1, '\0');
   size_t used = 0;
@@ -338,9 +339,10 @@ void rewriteInPlace(const std::string& path, const std::string& target, std::str
   if (!file.close()) failWrite(path, errno);
 }
 
-// Temporary files of a killed run: "<name>.tmp-" and six letters or digits, a regular file, not
+// Temporary files of a killed run: "<name>.tmp-" and six letters or digits, a regular file of
+// ours or of the file's owner (a temporary file is given the owner of the file it replaces), not
 // changed for a minute. A run still writing one touched it moments ago.
-void removeLeftovers(const std::string& target) {
+void removeLeftovers(const std::string& target, uid_t owner) {
   const std::string prefix = baseName(target) + ".tmp-";
   DIR* folder = ::opendir(parentFolder(target).c_str());
   if (!folder) return;
@@ -353,7 +355,7 @@ void removeLeftovers(const std::string& target) {
       continue;
     struct stat st {};
     if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_mtime < now.tv_sec - 60)
+        (st.st_uid == ::geteuid() || st.st_uid == owner) && st.st_mtime < now.tv_sec - 60)
       ::unlinkat(::dirfd(folder), entry->d_name, 0);
   }
   ::closedir(folder);
@@ -424,7 +426,7 @@ void replaceFile(const std::string& path, std::string_view bytes, const TReplace
     TFileHandle folder(::open(parentFolder(target.Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
   }
-  removeLeftovers(target.Path);
+  removeLeftovers(target.Path, target.Exists ? old.st_uid : ::geteuid());
 }
 
 }  // namespace

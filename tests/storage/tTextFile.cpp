@@ -288,21 +288,29 @@ TEST(WriteFileAtomically, RemovesTemporaryFilesThatAKilledRunLeftBehind) {
     const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
     ::utimensat(AT_FDCWD, path.c_str(), twoMinutesAgo, AT_SYMLINK_NOFOLLOW);
   };
-  for (const char* name : {"Settings.ini.tmp-Ab12Cd", "Settings.ini.tmp-abc", "Other.ini.tmp-Ab12Cd",
-                           "Settings.ini.tmp-Ab12C-", "Settings.ini.tmp-Fresh1"})
-    writeFile(dir / name, "old");
+  writeFile(dir / "Settings.ini.tmp-Fresh1", "new");
+  std::vector<std::string> kept = {"Settings.ini.tmp-Fresh1"};
+  std::vector<std::string> old = {"Settings.ini.tmp-abc", "Other.ini.tmp-Ab12Cd", "Settings.ini.tmp-Ab12C-"};
+  for (const std::string& name : old) writeFile(dir / name, "old");
   std::filesystem::create_directory(dir / "Settings.ini.tmp-Fold12");
   std::filesystem::create_symlink("Other.ini.tmp-Ab12Cd", dir / "Settings.ini.tmp-Link12");
-  for (const char* name : {"Settings.ini.tmp-Ab12Cd", "Settings.ini.tmp-abc", "Other.ini.tmp-Ab12Cd",
-                           "Settings.ini.tmp-Ab12C-", "Settings.ini.tmp-Fold12", "Settings.ini.tmp-Link12"})
-    makeOld(dir / name);
+  old.insert(old.end(), {"Settings.ini.tmp-Fold12", "Settings.ini.tmp-Link12"});
+  if (runningAsRoot()) {
+    // Another user's file stays, also for root.
+    writeFile(dir / "Settings.ini.tmp-Other1", "old");
+    ::chown((dir / "Settings.ini.tmp-Other1").c_str(), kNobody, kNobody);
+    old.push_back("Settings.ini.tmp-Other1");
+  }
+  kept.insert(kept.end(), old.begin(), old.end());
+  writeFile(dir / "Settings.ini.tmp-Ab12Cd", "old");
+  old.push_back("Settings.ini.tmp-Ab12Cd");
+  for (const std::string& name : old) makeOld(dir / name);
 
   ASSERT_TRUE(WriteFileAtomically(dir / "Settings.ini", "new"));
   // Only the old regular file of exactly the pattern goes; a fresh one may belong to a run that
   // is writing it right now.
-  EXPECT_EQ(strayEntries(dir.path(), {"Settings.ini"}),
-            (std::vector<std::string>{"Other.ini.tmp-Ab12Cd", "Settings.ini.tmp-Ab12C-", "Settings.ini.tmp-Fold12",
-                                      "Settings.ini.tmp-Fresh1", "Settings.ini.tmp-Link12", "Settings.ini.tmp-abc"}));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(strayEntries(dir.path(), {"Settings.ini"}), kept);
 }
 
 // The two writers of the program, the settings' and the output file's, as one signature.

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quenvar with AddressSanitizer and UndefinedBehaviorSanitizer,
-# warnings as errors, and runs every test.
+# Installs what is missing and runs every test on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the end-to-end tests on the Release build that run.sh makes
+# and users run. Both builds treat warnings as errors. Arguments go to ctest (-R BatchMode).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/setup.sh"
 
 quenvar_install_packages "${QUENVAR_PACKAGES[@]}"
-build_dir="$QUENVAR_ROOT/build/asan"
-quenvar_build "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DQUENVAR_BUILD_TESTS=ON -DQUENVAR_BUILD_BENCH=ON \
+asan_dir="$QUENVAR_ROOT/build/asan"
+release_dir="$QUENVAR_ROOT/build/release"
+quenvar_build "$asan_dir" -DCMAKE_BUILD_TYPE=Debug -DQUENVAR_BUILD_TESTS=ON -DQUENVAR_BUILD_BENCH=ON \
   -DQUENVAR_WARNINGS_AS_ERRORS=ON -DQUENVAR_SANITIZE=address,undefined
+quenvar_build "$release_dir" --target test_app "${QUENVAR_RELEASE_OPTIONS[@]}"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-cd "$build_dir"
-ctest --output-on-failure -j"$(nproc)" "$@"
+(
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  ctest --test-dir "$asan_dir" --output-on-failure -j"$(nproc)" "$@"
+)
+# Only the tests of tests/app are built in the Release folder: the batch mode and the windows,
+# run end to end on the shipped executable.
+ctest --test-dir "$release_dir" --output-on-failure -j"$(nproc)" -L '^test_app$' "$@"

@@ -35,12 +35,22 @@ quenvar_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# quenvar_build <build dir> <cmake options...>: configures once, then builds everything.
+# The Release build in build/release, shared by run.sh and test.sh so that neither rebuilds what
+# the other built: the tests are configured but only built when asked for.
+QUENVAR_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQUENVAR_BUILD_TESTS=ON -DQUENVAR_WARNINGS_AS_ERRORS=ON)
+
+# quenvar_build <build dir> [--target <name>]... <cmake options...>: configures, then builds the
+# named targets, or everything when none is named.
 quenvar_build() {
   local build_dir="$1"
   shift
+  local targets=()
+  while [ "${1:-}" = --target ]; do
+    targets+=(--target "$2")
+    shift 2
+  done
   cmake -S "$QUENVAR_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
-  cmake --build "$build_dir" -- -j"$(nproc)"
+  cmake --build "$build_dir" "${targets[@]}" -- -j"$(nproc)"
 }
 
 # quenvar_start_xvfb <work dir> <screen size>: starts a private X server for this script, exports

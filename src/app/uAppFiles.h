@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-// The switches of the command line: the toolkit's option character "-" written twice.
+// What begins a switch of the command line: "--", as in "--file".
 std::string OptionPrefix();
 
 // The storage folder followed by "Settings.ini", fixed at the first call (after the storage

@@ -36,6 +36,7 @@ void appendGroups(TPwdFormat& Fmt, std::string_view Format) {
         Fmt.Groups.push_back({templateLength + 1, 0});
       } else {
         Fmt.Template.append(Format.substr(pos, length));
+        Fmt.TemplateCharLengths.push_back(static_cast<uint8_t>(length));
         ++templateLength;
       }
     }
@@ -53,8 +54,9 @@ int32_t roundedQuotient(int32_t remaining, int32_t groups) {
   return quotient;
 }
 
-// The fixed groups' sum and the remainder are 32-bit quantities that wrap, as the format has
-// always been computed; only the free groups' shares depend on them.
+// The fixed groups' sum and the remainder are 32-bit quantities that wrap around: fixed groups
+// beyond 2^31 - 1 in all can leave the free groups a share. Only the free groups' shares depend
+// on them; what the groups take is still bounded by the raw password.
 void distribute(TPwdFormat& Fmt, int32_t TotalLength) {
   uint32_t fixedSum = 0;
   int32_t freeGroups = 0;
@@ -94,7 +96,9 @@ std::string ApplyPasswordFormat(const TPwdFormat& Fmt, std::string_view Raw) {
   bool rawEnded = false;
   for (const auto& group : Fmt.Groups) {
     while (templateChars < group.Position - 1 && templatePos < Fmt.Template.size()) {
-      const size_t length = utf8::CharLength(Fmt.Template, templatePos);
+      const auto index = static_cast<size_t>(templateChars);
+      const size_t length = index < Fmt.TemplateCharLengths.size() ? Fmt.TemplateCharLengths[index]
+                                                                   : utf8::CharLength(Fmt.Template, templatePos);
       result.append(Fmt.Template, templatePos, length);
       templatePos += length;
       ++templateChars;

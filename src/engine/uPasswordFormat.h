@@ -19,6 +19,10 @@ struct TPwdFmtHolder {
 struct TPwdFormat {
   std::string Template;  // the literal characters, with digit runs and stars taken out
   std::vector<TPwdFmtHolder> Groups;
+  // The byte length of each character of Template as the format was read: a byte that is no valid
+  // UTF-8 stays a character of its own even where the bytes around it would join it into one.
+  // When empty, Template is walked as UTF-8.
+  std::vector<uint8_t> TemplateCharLengths;
 };
 
 // Parses Format and shares TotalLength raw characters among its free groups.

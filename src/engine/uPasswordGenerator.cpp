@@ -55,11 +55,14 @@ std::string RandomCharacters(int32_t Count, std::string_view Characters) {
     return password;
   }
 
+  // A byte that starts no valid sequence is a member of its own, drawn as U+FFFD: drawn as itself,
+  // two such bytes side by side could make a character that is not in the set ("\xC6" "\x82").
+  constexpr std::string_view kReplacement = "\uFFFD";
   std::vector<std::string_view> chars;
   for (size_t pos = 0; pos < Characters.size();) {
-    const size_t length = utf8::CharLength(Characters, pos);
-    chars.push_back(Characters.substr(pos, length));
-    pos += length;
+    const utf8::TChar ch = utf8::DecodeAt(Characters, pos);
+    chars.push_back(ch.CodePoint == utf8::kInvalid ? kReplacement : Characters.substr(pos, ch.Length));
+    pos += ch.Length;
   }
   const TUniformBelow draw(static_cast<uint32_t>(chars.size()));
   password.reserve(static_cast<size_t>(Count) * 2);

@@ -85,8 +85,9 @@ class TPwdGenCharacters : public TPwdGen {
 };
 
 // Count characters drawn independently and uniformly from the positions of Characters, which are
-// counted in code points: a character outside the Basic Multilingual Plane is drawn whole.
-// Empty when Count is below 1 or Characters is empty.
+// counted in code points: a character outside the Basic Multilingual Plane is drawn whole, and a
+// byte that is no valid UTF-8 is one position, drawn as U+FFFD. Empty when Count is below 1 or
+// Characters is empty.
 std::string RandomCharacters(int32_t Count, std::string_view Characters);
 
 // Printable ASCII punctuation without the double quote and the apostrophe: the symbol a

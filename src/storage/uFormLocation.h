@@ -9,7 +9,7 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
-// What location tracking needs of a window; the toolkit's window implements it.
+// What location tracking needs of a window; the window library's windows implement it.
 class TLocatableForm {
  public:
   virtual ~TLocatableForm() = default;
@@ -19,7 +19,7 @@ class TLocatableForm {
   virtual void SetBounds(const TRect& R) = 0;
   virtual TRect NormalBounds() const = 0;  // bounds the window returns to from maximized/minimized
   virtual void SetNormalBounds(const TRect& R) = 0;
-  virtual void SetPlacementDesigned() = 0;  // stop the toolkit from centring it
+  virtual void SetPlacementDesigned() = 0;  // keep the bounds set here, do not centre
   virtual bool IsVisible() const = 0;
   virtual TRect DesktopRect() const = 0;  // bounding box of all monitors
 };

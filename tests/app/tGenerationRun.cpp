@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/uAppFiles.h"
@@ -64,6 +69,114 @@ TEST(ParamsFromSettings, BoundsWhatTheWindowWouldBound) {
   EXPECT_EQ(ParamsFromSettings().WordCase, pgcRandom);
   EXPECT_EQ(ParamsFromSettings().NumberOfWords, 1);
   Settings.SetDefaults();
+}
+
+namespace {
+
+// What a generator was set up with, as one line that shows every difference at a glance.
+std::string describe(TPwdGen& Generator) {
+  const std::string format = Generator.UsePasswordFormat ? "format " + Generator.PasswordFormat : "no format";
+  if (auto* characters = dynamic_cast<TPwdGenCharacters*>(&Generator))
+    return "characters [" + characters->GetCharacters() + "] length " + std::to_string(characters->PasswordLength) +
+           ", " + format;
+  if (auto* words = dynamic_cast<TPwdGenWords*>(&Generator)) {
+    std::string list;
+    for (const auto& word : words->Words) list += (list.empty() ? "" : ",") + word;
+    return "words [" + list + "] count " + std::to_string(words->NumWords) + " delimiter [" + words->Delimiter +
+           "] case " + std::to_string(words->WordCase) + (words->AddRandomDigitAndSymbol ? " extras" : " no extras") +
+           ", " + format;
+  }
+  return "unknown generator";
+}
+
+// A word list in a file of its own, removed with the object.
+class TWordListFile {
+ public:
+  explicit TWordListFile(const std::string& Text) {
+    char pattern[] = "/tmp/quenvar-words-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) throw std::runtime_error("cannot create a temporary file");
+    close(fd);
+    m_path = pattern;
+    std::ofstream(m_path, std::ios::binary) << Text;
+  }
+  ~TWordListFile() { std::remove(m_path.c_str()); }
+  TWordListFile(const TWordListFile&) = delete;
+  TWordListFile& operator=(const TWordListFile&) = delete;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+}  // namespace
+
+TEST(CreateGenerator, CarriesEveryParameterToTheGenerator) {
+  const TWordListFile wordList("alpha\nbeta\n");
+  const auto params = [](auto change) {
+    TPwdGenParams p;
+    change(p);
+    return p;
+  };
+  const struct {
+    const char* Name;
+    TPwdGenParams Params;
+    std::string Expected;
+  } cases[] = {
+      {"Defaults", TPwdGenParams{},
+       "characters [abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ2345678923456789] length 10, no format"},
+      {"LookAlikesKeptDigitsOnce", params([](TPwdGenParams& p) {
+         p.NoSimilarChars = false;
+         p.DoubleDigitProbability = false;
+         p.PasswordLength = 7;
+       }),
+       "characters [abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890] length 7, no format"},
+      {"DigitsTwiceLookAlikesKept", params([](TPwdGenParams& p) {
+         p.UseLowerLetters = p.UseUpperLetters = false;
+         p.NoSimilarChars = false;
+       }),
+       "characters [12345678901234567890] length 10, no format"},
+      {"LettersWithoutLookAlikesCustomAndFormat", params([](TPwdGenParams& p) {
+         p.UseUpperLetters = p.UseDigits = false;
+         p.UseCustomChars = true;
+         p.CustomChars = "l€";
+         p.UseCustomFormat = true;
+         p.CustomFormat = "4-*-4";
+         p.PasswordLength = 12;
+       }),
+       "characters [abcdefghjkmnpqrstuvwxyzl€] length 12, format 4-*-4"},
+      {"CustomCharactersAndFormatSwitchedOff", params([](TPwdGenParams& p) {
+         p.UseDigits = false;
+         p.CustomChars = "€";
+         p.CustomFormat = "4-*-4";
+       }),
+       "characters [abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ] length 10, no format"},
+      {"Words", params([&](TPwdGenParams& p) {
+         p.GeneratorType = 2;
+         p.WordListName = wordList.Path();
+         p.NumberOfWords = 3;
+         p.WordDelimiter = " · ";
+         p.WordCase = pwcCapitalize;
+         p.AddRandomDigitAndSymbol = true;
+         p.UseCustomFormat = true;  // a character-mode setting: words are never formatted
+         p.CustomFormat = "4-*-4";
+       }),
+       "words [alpha,beta] count 3 delimiter [ · ] case 3 extras, no format"},
+      {"WordsPlain", params([&](TPwdGenParams& p) {
+         p.GeneratorType = 2;
+         p.WordListName = wordList.Path();
+         p.WordDelimiter = "";
+         p.WordCase = pgcRandom;
+       }),
+       "words [alpha,beta] count 5 delimiter [] case 4 no extras, no format"},
+  };
+  for (const auto& c : cases) {
+    TRecordingSink messages;
+    const auto generator = CreateGenerator(c.Params, messages);
+    ASSERT_TRUE(generator) << c.Name;
+    EXPECT_EQ(describe(*generator), c.Expected) << c.Name;
+    EXPECT_TRUE(messages.Warnings.empty()) << c.Name;
+  }
 }
 
 TEST(GeneratePasswords, NoCharactersShowsTheWarningAndKeepsTheList) {

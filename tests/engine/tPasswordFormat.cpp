@@ -74,4 +74,36 @@ TEST(PasswordFormat, CountsCharactersNotBytes) {
 TEST(PasswordFormat, FixedGroupsThatWrapThe32BitSumStillTakeOnlyWhatExists) {
   // The fixed lengths add up beyond 2^31 - 1; the raw password simply runs out in the first group.
   EXPECT_EQ(FormatPassword("2147483647-2147483647-*", raw(10)), "ABCDEFGHIJ--");
+  // The sum wraps to -2, so the free group in front is given 10 + 2 and takes the whole raw
+  // password; without the wrap it would get nothing and the first fixed group would take it all.
+  const TPwdFormat fmt = ParsePasswordFormat("*-2147483647-2147483647", 10);
+  EXPECT_EQ(fmt.Groups, (std::vector<TPwdFmtHolder>{{1, 12}, {2, 2147483647}, {3, 2147483647}}));
+  EXPECT_EQ(FormatPassword("*-2147483647-2147483647", raw(10)), "ABCDEFGHIJ--");
+}
+
+TEST(PasswordFormat, AnInvalidByteIsALiteralOfItsOwn) {
+  // "\xC6" and "\x82" would make U+0182 side by side; a group between them keeps them apart, and
+  // each counts as one character of the template.
+  const TPwdFormat fmt = ParsePasswordFormat(
+      "0\xC6"
+      "0\x82",
+      3);
+  EXPECT_EQ(fmt.Template, "\xC6\x82");
+  EXPECT_EQ(fmt.Groups, (std::vector<TPwdFmtHolder>{{1, 2}, {2, 1}}));
+  EXPECT_EQ(FormatPassword("0\xC6"
+                           "0\x82",
+                           "abc"),
+            "ab\xC6"
+            "c\x82");
+  // A lead byte cut off from its continuation bytes by a group, and a byte that starts nothing.
+  EXPECT_EQ(FormatPassword("\xE2"
+                           "1\x82\x82",
+                           "xy"),
+            "\xE2"
+            "x\x82\x82");
+  EXPECT_EQ(FormatPassword("\xFF"
+                           "2\xE2\x82",
+                           "xyz"),
+            "\xFF"
+            "xy\xE2\x82");
 }

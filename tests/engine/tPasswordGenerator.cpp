@@ -139,6 +139,37 @@ TEST(RandomCharacters, NonAsciiCharactersAreDrawnWhole) {
   EXPECT_EQ(distinct, (std::set<std::string>{"é", "€", "😀"}));
 }
 
+TEST(RandomCharacters, AnInvalidByteIsDrawnAsAReplacementCharacterOfItsOwn) {
+  // "\xC6" and "\x82" are two members of the set; drawn side by side as bytes they would make
+  // U+0182, a character the set does not hold. Each is drawn as U+FFFD instead.
+  const std::string set =
+      "\xC6"
+      "A\x82";
+  {
+    TScriptedRandom script({0, 2, 1});
+    EXPECT_EQ(RandomCharacters(3, set), "\uFFFD\uFFFDA");
+  }
+  const std::string password = RandomCharacters(300, set);
+  std::map<char32_t, int> seen;
+  for (size_t pos = 0; pos < password.size();) {
+    const auto ch = utf8::DecodeAt(password, pos);
+    ++seen[ch.CodePoint];
+    pos += ch.Length;
+  }
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[U'A'] + seen[U'\uFFFD'], 300);
+
+  // The format counts what was drawn: three characters, whatever they are.
+  TPwdGenCharacters gen;
+  gen.SetUseCustomChars(true);
+  gen.SetCustomChars(set);
+  gen.PasswordLength = 3;
+  gen.UsePasswordFormat = true;
+  gen.PasswordFormat = "1-*";
+  TScriptedRandom script({0, 2, 1});
+  EXPECT_EQ(gen.Generate(), "\uFFFD-\uFFFDA");
+}
+
 TEST(RandomCharacters, NothingToDrawGivesEmptyText) {
   EXPECT_EQ(RandomCharacters(0, "abc"), "");
   EXPECT_EQ(RandomCharacters(-1, "abc"), "");

@@ -74,16 +74,17 @@ TEST(PwdGenWords, RandomCaseNeverMixesCaseWithinAWord) {
 
 TEST(PwdGenWords, DigitAndSymbolTakeEveryPlacementAroundOneWord) {
   // Draws: word, order (0: digit first), then per character: word, character, side (0: after).
-  // Digit draw 9 is "0", symbol draw 29 is "~": the last of each set. The case step comes first.
+  // Digit draw 9 is "0", symbol draw 29 is "~": the last of each set. The case step comes first:
+  // capitalized again after the extras, "~0Cat" would lose its capital.
   const struct {
     uint32_t Order, FirstSide, SecondSide;
     const char* Expected;
   } cases[] = {
-      {0, 0, 0, "CAT0~"}, {1, 0, 0, "CAT~0"}, {0, 1, 1, "~0CAT"},
-      {1, 1, 1, "0~CAT"}, {0, 0, 1, "~CAT0"}, {1, 0, 1, "0CAT~"},
+      {0, 0, 0, "Cat0~"}, {1, 0, 0, "Cat~0"}, {0, 1, 1, "~0Cat"},
+      {1, 1, 1, "0~Cat"}, {0, 0, 1, "~Cat0"}, {1, 0, 1, "0Cat~"},
   };
   for (const auto& c : cases) {
-    auto gen = makeGenerator({"cat"}, 1, "-", pgcUpper, true);
+    auto gen = makeGenerator({"cAT"}, 1, "-", pwcCapitalize, true);
     const uint32_t first = c.Order == 0 ? 9 : 29, second = c.Order == 0 ? 29 : 9;
     TScriptedRandom script({0, c.Order, 0, first, c.FirstSide, 0, second, c.SecondSide});
     EXPECT_EQ(gen.Generate(), c.Expected);

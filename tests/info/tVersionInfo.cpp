@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -100,10 +101,19 @@ TEST(BuildDate, FormatsAsYearMonthDayWithLeadingZeros) {
   EXPECT_EQ(FormatDate(year{987} / 1 / 1), "0987-01-01");
 }
 
+// Today's date where this runs, as the build writes its own date.
+year_month_day localToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
+}
+
 TEST(BuildDate, IsAValidDateNotLaterThanToday) {
+  // Both dates are local: east of UTC, just after midnight, the UTC date is still yesterday.
   const year_month_day built = GetBuildDate();
   ASSERT_TRUE(built.ok());
-  EXPECT_LE(sys_days(built), floor<days>(system_clock::now()));
+  EXPECT_LE(sys_days(built), sys_days(localToday()));
   EXPECT_GE(built.year(), year{2024});
 }
 

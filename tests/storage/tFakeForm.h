@@ -3,7 +3,7 @@
 
 namespace storage::test {
 
-// A window as the toolkit would show it: moving it in the normal state moves its normal bounds too.
+// A window as the window library shows it: moving it in the normal state moves its normal bounds too.
 class TFakeForm : public TLocatableForm {
  public:
   int32_t State = 0;

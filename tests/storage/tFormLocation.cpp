@@ -224,7 +224,7 @@ TEST(Tracker, MaximizedWindowWithoutASeenChangeKeepsTheEarlierBounds) {
   TFormLocationTracker tracker;
   tracker.FromText("0,1,2,3,4,0");
   TFakeForm form;
-  form.State = 2;  // maximized by the toolkit before tracking began
+  form.State = 2;  // maximized before tracking began
   form.Current = form.Desktop;
   tracker.Attach(&form);
   form.show(tracker);

@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/setup.sh"
 
 quenvar_install_packages "${QUENVAR_PACKAGES[@]}" hyperfine pwgen xkcdpass
-quenvar_build "$QUENVAR_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+quenvar_build "$QUENVAR_ROOT/build/release" --target quenvar_app_folder "${QUENVAR_RELEASE_OPTIONS[@]}" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

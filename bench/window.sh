@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tools/setup.sh"
 
 quenvar_install_packages "${QUENVAR_PACKAGES[@]}"
 build="$QUENVAR_ROOT/build/release"
-quenvar_build "$build" -DCMAKE_BUILD_TYPE=Release -DQUENVAR_BUILD_BENCH=ON >/dev/null
+quenvar_build "$build" "${QUENVAR_RELEASE_OPTIONS[@]}" -DQUENVAR_BUILD_BENCH=ON >/dev/null
 
 work=$(mktemp -d)
 quenvar_start_xvfb "$work" 1280x1024x24

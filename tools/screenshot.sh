@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 quenvar_install_packages "${QUENVAR_PACKAGES[@]}" imagemagick
-quenvar_build "$QUENVAR_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+quenvar_build "$QUENVAR_ROOT/build/release" --target quenvar_app_folder "${QUENVAR_RELEASE_OPTIONS[@]}" >/dev/null
 
 work=$(mktemp -d)
 quenvar_start_xvfb "$work" 1024x768x24

@@ -1,12 +1,16 @@
 #include "app/uUiLibrary.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,10 +55,39 @@ void writeAll(int Fd, std::string_view Bytes) {
   }
 }
 
+// Closes every descriptor above standard error but Keep. The server outlives its caller and must
+// not hold the caller's pipes, files or locks open: a shell pipeline would wait for it to end.
+void closeInheritedDescriptors(int Keep) {
+  const unsigned keep = static_cast<unsigned>(Keep);
+  if ((keep <= STDERR_FILENO + 1 || ::close_range(STDERR_FILENO + 1, keep - 1, 0) == 0) &&
+      ::close_range(keep + 1, UINT_MAX, 0) == 0)
+    return;
+  // A kernel without close_range: the descriptors the process has, or else every possible one.
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    std::vector<int> open;
+    const int own = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+      const int fd = std::atoi(entry->d_name);
+      if (fd > STDERR_FILENO && fd != Keep && fd != own) open.push_back(fd);
+    }
+    closedir(folder);
+    for (const int fd : open) ::close(fd);
+    return;
+  }
+  rlimit limit{};
+  const long last = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur <= INT_MAX
+                        ? static_cast<long>(limit.rlim_cur)
+                        : sysconf(_SC_OPEN_MAX);
+  for (long fd = STDERR_FILENO + 1; fd < last; ++fd)
+    if (fd != Keep) ::close(static_cast<int>(fd));
+}
+
 // The child side: a process of its own, detached from the terminal and the caller's folder, that
 // serves the clipboard until another program takes it over. Reports "K" once it owns the
 // clipboard, or "E" and the reason.
 [[noreturn]] void serveClipboard(const std::string& Text, int ReadyFd) {
+  // A caller without standard descriptors gets the pipe among them; it moves out of their way.
+  if (ReadyFd <= STDERR_FILENO) ReadyFd = fcntl(ReadyFd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   setsid();
   if (chdir("/") != 0) {
     // The root folder always exists; nothing to do if it somehow cannot be entered.
@@ -65,6 +98,10 @@ void writeAll(int Fd, std::string_view Bytes) {
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
   }
+  closeInheritedDescriptors(ReadyFd);
+  // It holds the passwords for as long as it serves: no core file, and no other process of the
+  // user may trace it or read its memory.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   std::string error;
   const auto serve = reinterpret_cast<TQuenvarServeClipboard>(entryPoint(QUENVAR_UI_SERVE_CLIPBOARD, error));
   if (!serve) {

@@ -1,4 +1,5 @@
-// The entry points the executable looks up in the window library.
+// The entry points the executable looks up in the window library. No exception may leave them: the
+// executable has its own C++ runtime and could not catch it.
 #include "ui/uUiEntry.h"
 
 #include <QApplication>
@@ -14,32 +15,53 @@
 
 #define QUENVAR_UI_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace {
+
+constexpr int kWindowsFailed = 4;
+
+void reportError(const char* Message) {
+  std::fprintf(stderr, "quenvar: %s\n", Message);
+}
+
+}  // namespace
+
 QUENVAR_UI_EXPORT int QuenvarRunWindows(int argc, char** argv) {
-  std::string reason;
-  if (!DisplayReachable(reason)) {
-    std::fprintf(stderr, "quenvar: the window cannot be shown: %s; use --file PATH to write a list of passwords\n",
-                 reason.c_str());
-    return 4;
-  }
   try {
+    std::string reason;
+    if (!DisplayReachable(reason)) {
+      std::fprintf(stderr, "quenvar: the window cannot be shown: %s; use --file PATH to write a list of passwords\n",
+                   reason.c_str());
+      return kWindowsFailed;
+    }
     return RunInteractive(argc, argv);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "quenvar: %s\n", error.what());
-    return 4;
+    reportError(error.what());
+  } catch (...) {
+    reportError("an unexpected error ended the windows");
   }
+  return kWindowsFailed;
 }
 
 QUENVAR_UI_EXPORT void QuenvarShowWarningBox(const char* message) {
-  std::string reason;
-  if (!DisplayReachable(reason)) return;
-  int argc = 1;
-  char name[] = "quenvar";
-  char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-  ShowWarningBox(nullptr, message);
+  // The message was already written to standard error; a box that cannot be shown only says so.
+  try {
+    std::string reason;
+    if (!DisplayReachable(reason)) return;
+    int argc = 1;
+    char name[] = "quenvar";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    ShowWarningBox(nullptr, message);
+  } catch (const std::exception& error) {
+    reportError(error.what());
+  } catch (...) {
+    reportError("the warning box could not be shown");
+  }
 }
 
 QUENVAR_UI_EXPORT int QuenvarServeClipboard(const char* text, size_t size, int ready_fd) {
+  // The server's process ends with this result, and the caller learns of a failure from the ready
+  // pipe closing without an answer.
   try {
     return ServeClipboard(text, size, ready_fd);
   } catch (...) {

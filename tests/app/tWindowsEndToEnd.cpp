@@ -1,10 +1,13 @@
 // The windows and the clipboard end to end, under a private X server: the built program started
 // the way a user starts it, driven with xdotool, read back with xclip and from its files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +53,20 @@ std::vector<int> processesOf(const std::string& Program) {
     if (first == Program) pids.push_back(std::stoi(name));
   }
   return pids;
+}
+
+// The errno of opening Path for reading as the user the program runs as in AsUnprivileged runs (the
+// test's own user when it is not root), or 0 when it opens.
+int openErrorAsUnprivileged(const std::string& Path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
+    const int fd = open(Path.c_str(), O_RDONLY);
+    _exit(fd >= 0 ? 0 : errno);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string settingsWith(const std::string& GeneralLines) {
@@ -115,6 +132,36 @@ TEST(WindowsEndToEnd, ClipboardRunLeavesThePasswordsUntilAnotherProgramTakesOver
   EXPECT_EQ(x.Run({"xclip", "-o", "-selection", "clipboard"}).Text, "other");
   kill(other, SIGTERM);
   waitpid(other, nullptr, 0);
+}
+
+TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesItsMemory) {
+  TXvfb x;
+  TAppFolder app;
+  // As `sh -c "exec 7>&1; quenvar --clipboard" | cat`: the caller's pipe on a descriptor of its own.
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  const int inherited = fcntl(fds[1], F_DUPFD, 7);
+  ASSERT_GE(inherited, 7);
+  close(fds[1]);
+  const auto result = app.Run({"--clipboard"}, /*AsUnprivileged=*/true, x.Display());
+  close(inherited);
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  const auto servers = processesOf(app.Path("quenvar"));
+  ASSERT_EQ(servers.size(), 1u) << "the clipboard server should be running";
+
+  pollfd reader{fds[0], POLLIN, 0};
+  char byte;
+  EXPECT_TRUE(poll(&reader, 1, 10000) == 1 && read(fds[0], &byte, 1) == 0)
+      << "the pipe should reach its end once the program has exited";
+  close(fds[0]);
+
+  // Not dumpable: its own user can read neither its memory nor its environment.
+  const std::string proc = "/proc/" + std::to_string(servers.front());
+  EXPECT_EQ(openErrorAsUnprivileged(proc + "/mem"), EACCES);
+  EXPECT_EQ(openErrorAsUnprivileged(proc + "/environ"), EACCES);
+
+  kill(servers.front(), SIGTERM);
+  EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 10));
 }
 
 TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {

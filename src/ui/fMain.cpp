@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include "storage/uShellFolders.h"
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
+#include "ui/uClipboard.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtLocatableForm.h"
 #include "ui/uQtText.h"
@@ -75,6 +77,17 @@ class TUpdatesSuspended {
  private:
   QWidget* m_widget;
   bool m_wasEnabled;
+};
+
+// The password list: what leaves it by copy, cut, drag or mouse selection is secret plain text.
+class TPasswordListEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override {
+    return NewSecretTextData(textCursor().selection().toPlainText());
+  }
 };
 
 QCheckBox* newCheckBox(QWidget* Parent, const char* Name, const QString& Caption, bool Checked) {
@@ -400,7 +413,7 @@ void TFormMain::createControls() {
   BB_Generate->setFixedSize(kParameterWidth, 33);
   bindButtonToAction(BB_Generate, ActionGenerate);
 
-  Memo_Passwords = new QPlainTextEdit(central);
+  Memo_Passwords = new TPasswordListEdit(central);
   Memo_Passwords->setObjectName(QStringLiteral("Memo_Passwords"));
   QFont memoFont(QStringLiteral("Courier New"));
   memoFont.setStyleHint(QFont::Monospace);  // any fixed-pitch font where Courier New is missing

@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "ui/uClipboard.h"
 #include "ui/uClipboardServer.h"
 #include "ui/uDisplay.h"
 #include "ui/uInteractiveRun.h"
@@ -51,6 +52,7 @@ QUENVAR_UI_EXPORT void QuenvarShowWarningBox(const char* message) {
     char name[] = "quenvar";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    KeepClipboardTextSecret(&application);
     ShowWarningBox(nullptr, message);
   } catch (const std::exception& error) {
     reportError(error.what());

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tAppFolder.h"
@@ -69,6 +71,48 @@ int openErrorAsUnprivileged(const std::string& Path) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The width and height of a window.
+std::pair<int, int> windowSize(const TXvfb& X, const std::string& Window) {
+  const auto geometry = X.Run({"xdotool", "getwindowgeometry", "--shell", Window}).Text;
+  int width = 600, height = 369;
+  std::istringstream values(geometry);
+  for (std::string line; std::getline(values, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+  }
+  return {width, height};
+}
+
+// What the owner of Selection offers, when it is not the formats of plain text, the password
+// manager hint and the targets every owner has: one line each.
+std::string targetsBeyondSecretText(const TXvfb& X, const std::string& Selection) {
+  const auto targets = X.Run({"xclip", "-o", "-selection", Selection, "-t", "TARGETS"});
+  if (targets.ExitCode != 0) return "(no owner)";
+  const std::vector<std::string> allowed = {"TARGETS",
+                                            "MULTIPLE",
+                                            "TIMESTAMP",
+                                            "SAVE_TARGETS",
+                                            "text/plain",
+                                            "text/plain;charset=utf-8",
+                                            "UTF8_STRING",
+                                            "STRING",
+                                            "TEXT",
+                                            "COMPOUND_TEXT",
+                                            ""};
+  std::string beyond;
+  bool hinted = false;
+  for (const auto& target : splitLines(targets.Text, "\n")) {
+    if (target == "x-kde-passwordManagerHint")
+      hinted = true;
+    else if (std::find(allowed.begin(), allowed.end(), target) == allowed.end())
+      beyond += target + "\n";
+  }
+  if (!hinted) beyond += "(no x-kde-passwordManagerHint)\n";
+  if (X.Run({"xclip", "-o", "-selection", Selection, "-t", "x-kde-passwordManagerHint"}).Text != "secret")
+    beyond += "(the hint is not \"secret\")\n";
+  return beyond;
+}
+
 std::string settingsWith(const std::string& GeneralLines) {
   return "[General]\r\n" + GeneralLines;
 }
@@ -109,6 +153,73 @@ TEST(WindowsEndToEnd, GenerateShowsTheListAndClosingStoresTheControls) {
   EXPECT_NE(settings.find("GeneratorType=1\r\nPasswordLength=12\r\nNumberOfPasswords=7\r\n"), std::string::npos)
       << settings;
   EXPECT_NE(settings.find("\r\n[Location]\r\nMain=0,"), std::string::npos) << settings;
+}
+
+TEST(WindowsEndToEnd, EveryCopyAndSelectionFromTheWindowIsSecretPlainText) {
+  TXvfb x;
+  TAppFolder app;
+  const int pid = app.Start({}, x.Display());
+  const std::string window = waitForWindow(x, "Quenvar");
+  ASSERT_FALSE(window.empty()) << "the main window did not appear";
+  x.Run({"xdotool", "windowfocus", "--sync", window});
+  x.Run({"xdotool", "key", "F5"});
+  const auto [width, height] = windowSize(x, window);
+  const std::string listX = std::to_string(width * 4 / 5);
+
+  // Another program holds both selections until the window takes them.
+  const auto takeSelections = [&] {
+    return std::vector<int>{x.Start({"sh", "-c", "printf other | xclip -i -quiet -selection clipboard"}),
+                            x.Start({"sh", "-c", "printf other | xclip -i -quiet -selection primary"})};
+  };
+  const auto release = [](const std::vector<int>& Others) {
+    for (const int other : Others) {
+      kill(other, SIGTERM);
+      waitpid(other, nullptr, 0);
+    }
+  };
+  const auto waitForOwner = [&](const std::string& Selection) {
+    return WaitUntil(
+        [&] {
+          const std::string text = x.Run({"xclip", "-o", "-selection", Selection}).Text;
+          return !text.empty() && text != "other";
+        },
+        10);
+  };
+  const std::vector<std::string> clickInList = {"mousemove", "--window", window, listX, std::to_string(height / 2),
+                                                "click",     "1"};
+  struct {
+    const char* Path;
+    std::vector<std::vector<std::string>> Steps;
+    std::vector<std::string> Selections;
+  } const paths[] = {
+      {"Ctrl+A, Ctrl+C in the list", {clickInList, {"key", "ctrl+a", "ctrl+c"}}, {"clipboard"}},
+      {"a mouse selection in the list",
+       {clickInList,
+        {"mousemove", "--window", window, std::to_string(width * 7 / 10), std::to_string(height / 6), "mousedown", "1"},
+        {"mousemove", "--window", window, std::to_string(width * 9 / 10), std::to_string(height / 2), "mouseup", "1"}},
+       {"primary"}},
+      {"Ctrl+A, Ctrl+C in the text of a number box",
+       {clickInList, {"key", "shift+Tab", "shift+Tab", "ctrl+a", "ctrl+c"}},
+       {"clipboard", "primary"}},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.Path);
+    const auto others = takeSelections();
+    ASSERT_TRUE(WaitUntil([&] { return x.Run({"xclip", "-o", "-selection", "primary"}).Text == "other"; }, 10));
+    for (const auto& step : path.Steps) {
+      std::vector<std::string> command{"xdotool"};
+      command.insert(command.end(), step.begin(), step.end());
+      x.Run(command);
+    }
+    for (const auto& selection : path.Selections) {
+      EXPECT_TRUE(waitForOwner(selection)) << selection << " was not taken";
+      EXPECT_EQ(targetsBeyondSecretText(x, selection), "") << selection;
+    }
+    release(others);
+  }
+
+  x.Run({"xdotool", "key", "alt+F4"});
+  EXPECT_EQ(WaitForExit(pid, 20), 0);
 }
 
 TEST(WindowsEndToEnd, ClipboardRunLeavesThePasswordsUntilAnotherProgramTakesOver) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,6 +22,7 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -511,6 +514,38 @@ TEST_F(FormMainTest, DuplicateCheckNamesTheDuplicatedPassword) {
     EXPECT_EQ(boxes.Boxes[0].Icon, c.Icon);
     EXPECT_EQ(boxes.Boxes[0].Text, c.Text);
     EXPECT_EQ(form.Memo_Passwords->toPlainText(), QString::fromUtf8(c.List));
+  }
+}
+
+TEST_F(FormMainTest, PasswordListCopiesAndCutsOnlySecretPlainText) {
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // The keys, and the items of the list's context menu as it is built when the user opens it.
+  const auto menuItem = [&](const char* Name) {
+    const std::unique_ptr<QMenu> menu(form.Memo_Passwords->createStandardContextMenu());
+    Child<QAction>(menu.get(), Name)->trigger();
+  };
+  const std::function<void()> paths[] = {
+      [&] { QTest::keyClick(form.Memo_Passwords, Qt::Key_C, Qt::ControlModifier); },
+      [&] { QTest::keyClick(form.Memo_Passwords, Qt::Key_X, Qt::ControlModifier); },
+      [&] { menuItem("edit-copy"); },
+      [&] { menuItem("edit-cut"); },
+  };
+  for (size_t i = 0; i < std::size(paths); ++i) {
+    SCOPED_TRACE(i);
+    clipboard->clear();
+    form.Memo_Passwords->setPlainText(QStringLiteral("<b>Ab1</b>\nCd2"));
+    form.Memo_Passwords->setFocus();
+    QTest::keyClick(form.Memo_Passwords, Qt::Key_A, Qt::ControlModifier);
+    paths[i]();
+    const QMimeData* data = clipboard->mimeData();
+    ASSERT_NE(data, nullptr);
+    QStringList formats = data->formats();
+    formats.sort();
+    EXPECT_EQ(formats, QStringList({"text/plain", "x-kde-passwordManagerHint"}));
+    EXPECT_EQ(data->text(), "<b>Ab1</b>\nCd2");
+    EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), "secret");
   }
 }
 

@@ -3,11 +3,13 @@
 #include <QWidget>
 #include <exception>
 
+#include "ui/uClipboard.h"
 #include "ui/uMessageBoxes.h"
 
 TQuenvarApplication::TQuenvarApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Quenvar"));
   setOrganizationName(QStringLiteral("Morlaq"));
+  KeepClipboardTextSecret(this);
 }
 
 bool TQuenvarApplication::notify(QObject* Receiver, QEvent* Event) {

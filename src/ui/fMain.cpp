@@ -467,11 +467,10 @@ void TFormMain::createControls() {
   connect(CB_CustomFormat, &QComboBox::editTextChanged, this, &TFormMain::CB_CustomFormatChange);
   connect(SpeedButton_SelectWordListFile, &QToolButton::clicked, this, &TFormMain::SpeedButton_SelectWordListFileClick);
 
-  // Ctrl+A is the Select All action's: the text boxes would otherwise take it for themselves.
-  for (QWidget* box :
-       std::initializer_list<QWidget*>{Edit_CustomChars, Edit_WordDelimiter, Memo_Passwords, SpinEdit_PasswordLength,
-                                       SpinEdit_NumWords, SpinEdit_NumberOfPasswords})
-    box->installEventFilter(this);
+  // The shortcuts win over the controls' own key bindings (Ctrl+U deletes a text box's line):
+  // every control, and every part of one that may hear a key first, asks this window.
+  central->installEventFilter(this);
+  for (QWidget* control : central->findChildren<QWidget*>()) control->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &TFormMain::ActionSelectAllUpdate);
 }
 
@@ -663,10 +662,12 @@ void TFormMain::showEvent(QShowEvent* Event) {
 }
 
 bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::ShortcutOverride && ActionSelectAll->isEnabled()) {
-    const auto* key = static_cast<QKeyEvent*>(Event);
-    // Left unaccepted, the key goes on to the action's shortcut.
-    if (QKeySequence(key->keyCombination()) == ActionSelectAll->shortcut()) return true;
+  if (Event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(Event)->keyCombination());
+    // Left unaccepted, the key goes on to the action's shortcut. A disabled action leaves the key to
+    // the control: Select All is off where the focus is not in a text box.
+    for (const QAction* action : actions())
+      if (action->isEnabled() && action->shortcuts().contains(pressed)) return true;
   }
   return QMainWindow::eventFilter(Watched, Event);
 }

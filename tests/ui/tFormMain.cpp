@@ -425,17 +425,63 @@ TEST_F(FormMainTest, GenerateRestoresPointerAndRedrawingWhenGeneratingFails) {
   EXPECT_EQ(form.Memo_Passwords->toPlainText(), "old");
 }
 
-TEST_F(FormMainTest, ShortcutsWorkWhereverTheFocusIs) {
-  TTestFormMain& form = CreateForm();
-  ShowActive();
-  form.CB_UseDigits->setFocus();
-  QTest::keyClick(form.CB_UseDigits, Qt::Key_F5);
-  EXPECT_EQ(form.PasswordLines().size(), 5u);
+TEST_F(FormMainTest, EveryShortcutReachesItsCommandAndLeavesTheFocusedControlAlone) {
+  // The online help opens through a launcher that opens nothing.
+  const QString launcher = TempPath("xdg-open");
+  WriteBytes(launcher, "#!/bin/sh\nexit 0\n");
+  QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", m_folder.path().toUtf8() + ':' + path);
+  const std::shared_ptr<void> restorePath(nullptr, [&](void*) { qputenv("PATH", path); });
 
-  form.Memo_Passwords->setPlainText(QStringLiteral("abc"));
+  TTestFormMain& form = CreateForm();
+  const TMessageBoxRecorder boxes;
+  form.Edit_CustomChars->setText(QStringLiteral("abc"));
+  form.CB_CustomFormat->setEditText(QStringLiteral("4-*-4"));
+  form.ComboBox_WordCase->setCurrentIndex(3);
+  form.ComboBox_WordListName->setEditText(QStringLiteral("birds"));
+  // What the focused control shows, which its own key bindings would change.
+  const auto shown = [](QWidget* Control) -> QString {
+    if (auto* edit = qobject_cast<QLineEdit*>(Control)) return edit->text();
+    if (auto* spin = qobject_cast<QSpinBox*>(Control)) return spin->text();
+    if (auto* combo = qobject_cast<QComboBox*>(Control)) return combo->currentText();
+    if (auto* box = qobject_cast<QCheckBox*>(Control)) return QString::number(box->isChecked());
+    return qobject_cast<QPlainTextEdit*>(Control)->toPlainText().isEmpty() ? QString() : QStringLiteral("list");
+  };
+  struct {
+    QWidget* Control;
+    QWidget* Page;
+  } const controls[] = {
+      {form.Edit_CustomChars, form.TabSheet_Characters}, {form.SpinEdit_PasswordLength, form.TabSheet_Characters},
+      {form.CB_CustomFormat, form.TabSheet_Characters},  {form.ComboBox_WordCase, form.TabSheet_Words},
+      {form.CB_UseDigits, form.TabSheet_Characters},     {form.Memo_Passwords, nullptr},
+  };
+  for (QAction* action : form.actions()) {
+    if (action->shortcut().isEmpty()) continue;
+    for (const auto& c : controls) {
+      SCOPED_TRACE(FromQString(action->objectName() + QLatin1Char(' ') + c.Control->objectName()));
+      if (!form.isActiveWindow()) ShowActive();  // after Close
+      if (c.Page) form.PageControl_Parameters->setCurrentWidget(c.Page);
+      form.Memo_Passwords->setPlainText(QStringLiteral("abc\nabc"));
+      c.Control->setFocus();
+      ASSERT_TRUE(c.Control->hasFocus());
+      // Select All keeps its own rule: it works in text boxes and the list only.
+      const bool runs = action != form.ActionSelectAll || form.ActionSelectAll->isEnabled();
+      const std::string controlsBefore = ControlState(&form);
+      const QString before = shown(c.Control);
+      QSignalSpy triggered(action, &QAction::triggered);
+      QTest::keySequence(QApplication::focusWidget(), action->shortcut());
+      EXPECT_EQ(triggered.count(), runs ? 1 : 0);
+      if (c.Control != form.Memo_Passwords) {
+        EXPECT_EQ(shown(c.Control), before);
+      }
+      EXPECT_EQ(ControlState(&form), controlsBefore);
+    }
+  }
+  for (const auto& box : boxes.Boxes) ADD_FAILURE() << "unexpected message: " << box.Text;
   form.Memo_Passwords->setFocus();
   QTest::keyClick(form.Memo_Passwords, Qt::Key_U, Qt::ControlModifier);
-  EXPECT_EQ(form.Memo_Passwords->toPlainText(), "ABC");
+  EXPECT_EQ(form.Memo_Passwords->toPlainText(), "ABC\nABC");
 }
 
 TEST_F(FormMainTest, SelectAllSelectsTheFocusedTextBoxAndNothingElse) {

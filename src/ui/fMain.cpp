@@ -312,7 +312,7 @@ void TFormMain::createControls() {
   struct TCharRow {
     const char* LabelName;
     QString Label;
-    int Pitch;  // distance to the next row's top in the design
+    int Pitch;  // distance to the next row's top
   };
   const TCharRow charRows[] = {
       {"Label_PasswordLength", QStringLiteral("Password length:"), 32},

@@ -142,7 +142,7 @@ class FormMainTest : public ::testing::Test {
   std::unique_ptr<TTestFormMain> m_form;
 };
 
-TEST_F(FormMainTest, WithoutSettingsFileShowsTheDesignDefaults) {
+TEST_F(FormMainTest, WithoutSettingsFileShowsTheDefaults) {
   const TTestFormMain& form = CreateForm();
   EXPECT_EQ(ControlState(&form),
             "page=TabSheet_Characters SpinEdit_PasswordLength=10 SpinEdit_NumberOfPasswords=5 CB_UseLowerLetters=1 "

@@ -152,7 +152,7 @@ TEST(QtLocatableForm, MainWindowReopensWhereItWasLeftOnceRememberingIsOn) {
     TFormMain form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    // Not remembering: the design centres the window on the screen.
+    // Not remembering: the window opens in the centre of the screen.
     const QPoint centre = form.screen()->availableGeometry().center();
     EXPECT_LE((form.geometry().center() - centre).manhattanLength(), 2);
     form.setGeometry(left);

@@ -268,8 +268,11 @@ TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesIts
 
   // Not dumpable: its own user can read neither its memory nor its environment.
   const std::string proc = "/proc/" + std::to_string(servers.front());
-  EXPECT_EQ(openErrorAsUnprivileged(proc + "/mem"), EACCES);
-  EXPECT_EQ(openErrorAsUnprivileged(proc + "/environ"), EACCES);
+  // The kernel refuses either at the file's owner or at the process check behind it.
+  for (const char* file : {"/mem", "/environ"}) {
+    const int error = openErrorAsUnprivileged(proc + file);
+    EXPECT_TRUE(error == EACCES || error == EPERM) << file << ": " << error;
+  }
 
   kill(servers.front(), SIGTERM);
   EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 10));

@@ -572,19 +572,22 @@ TEST_F(FormMainTest, PasswordListCopiesAndCutsOnlySecretPlainText) {
     const std::unique_ptr<QMenu> menu(form.Memo_Passwords->createStandardContextMenu());
     Child<QAction>(menu.get(), Name)->trigger();
   };
-  const std::function<void()> paths[] = {
-      [&] { QTest::keyClick(form.Memo_Passwords, Qt::Key_C, Qt::ControlModifier); },
-      [&] { QTest::keyClick(form.Memo_Passwords, Qt::Key_X, Qt::ControlModifier); },
-      [&] { menuItem("edit-copy"); },
-      [&] { menuItem("edit-cut"); },
+  const struct {
+    const char* Path;
+    std::function<void()> Copy;
+  } paths[] = {
+      {"Ctrl+C", [&] { QTest::keyClick(form.Memo_Passwords, Qt::Key_C, Qt::ControlModifier); }},
+      {"Ctrl+X", [&] { QTest::keyClick(form.Memo_Passwords, Qt::Key_X, Qt::ControlModifier); }},
+      {"menu Copy", [&] { menuItem("edit-copy"); }},
+      {"menu Cut", [&] { menuItem("edit-cut"); }},
   };
-  for (size_t i = 0; i < std::size(paths); ++i) {
-    SCOPED_TRACE(i);
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.Path);
     clipboard->clear();
     form.Memo_Passwords->setPlainText(QStringLiteral("<b>Ab1</b>\nCd2"));
     form.Memo_Passwords->setFocus();
     QTest::keyClick(form.Memo_Passwords, Qt::Key_A, Qt::ControlModifier);
-    paths[i]();
+    path.Copy();
     const QMimeData* data = clipboard->mimeData();
     ASSERT_NE(data, nullptr);
     QStringList formats = data->formats();

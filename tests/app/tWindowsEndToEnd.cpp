@@ -131,13 +131,7 @@ TEST(WindowsEndToEnd, GenerateShowsTheListAndClosingStoresTheControls) {
   x.Run({"xdotool", "key", "F5"});
 
   // Select the list and copy it: click into the password list, Ctrl+A, Ctrl+C.
-  const auto geometry = x.Run({"xdotool", "getwindowgeometry", "--shell", window}).Text;
-  int width = 600, height = 369;
-  std::istringstream values(geometry);
-  for (std::string line; std::getline(values, line);) {
-    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
-    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
-  }
+  const auto [width, height] = windowSize(x, window);
   x.Run({"xdotool", "mousemove", "--window", window, std::to_string(width * 4 / 5), std::to_string(height / 2), "click",
          "1"});
   x.Run({"xdotool", "key", "ctrl+a", "ctrl+c"});

@@ -57,6 +57,15 @@ std::vector<int> processesOf(const std::string& Program) {
   return pids;
 }
 
+// The clipboard servers started from Program: each leads a session of its own. Qt may briefly fork
+// a helper (the D-Bus launcher), which shares the server's name until it runs its own program.
+std::vector<int> clipboardServersOf(const std::string& Program) {
+  std::vector<int> servers;
+  for (const int pid : processesOf(Program))
+    if (getsid(pid) == pid) servers.push_back(pid);
+  return servers;
+}
+
 // The errno of opening Path for reading as the user the program runs as in AsUnprivileged runs (the
 // test's own user when it is not root), or 0 when it opens.
 int openErrorAsUnprivileged(const std::string& Path) {
@@ -230,7 +239,7 @@ TEST(WindowsEndToEnd, ClipboardRunLeavesThePasswordsUntilAnotherProgramTakesOver
   EXPECT_NE(targets.find("x-kde-passwordManagerHint"), std::string::npos) << targets;
   EXPECT_EQ(x.Run({"xclip", "-o", "-selection", "clipboard", "-t", "x-kde-passwordManagerHint"}).Text, "secret");
 
-  ASSERT_EQ(processesOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
+  ASSERT_EQ(clipboardServersOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
   const int other = x.Start({"sh", "-c", "printf other | xclip -i -quiet -selection clipboard"});
   EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 15))
       << "the clipboard server should end once another program owns the clipboard";
@@ -251,7 +260,7 @@ TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesIts
   const auto result = app.Run({"--clipboard"}, /*AsUnprivileged=*/true, x.Display());
   close(inherited);
   ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
-  const auto servers = processesOf(app.Path("quenvar"));
+  const auto servers = clipboardServersOf(app.Path("quenvar"));
   ASSERT_EQ(servers.size(), 1u) << "the clipboard server should be running";
 
   pollfd reader{fds[0], POLLIN, 0};

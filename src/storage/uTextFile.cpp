@@ -96,6 +96,43 @@ std::string parentFolder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// From the file's current offset to its end. One byte more than the expected size, so that the
+// read that sees the end needs no new buffer; files under /proc report size 0 and grow the buffer.
+std::string readToEnd(int fd, const std::string& path, size_t expectedSize) {
+  std::string data(expectedSize > 0 ? expectedSize + 1 : 4096, '\0');
+  size_t used = 0;
+  for (;;) {
+    if (used == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EFileError(path, errno);
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  data.resize(used);
+  return data;
+}
+
+void lockFile(int fd, int operation) {
+  // A file system without locks reads and writes unlocked, as before locks were taken.
+  while (::flock(fd, operation) != 0 && errno == EINTR) {
+  }
+}
+
+// The whole content of the file at path; a regular file under a shared lock when asked.
+std::string readFile(const std::string& path, bool locked) {
+  TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) throw EFileError(path, errno);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) throw EFileError(path, errno);
+  if (S_ISDIR(st.st_mode)) throw EFileError(path, EISDIR);
+  const bool regular = S_ISREG(st.st_mode);
+  if (locked && regular) lockFile(file.get(), LOCK_SH);
+  return readToEnd(file.get(), path, regular ? static_cast<size_t>(st.st_size) : 0);
+}
+
 }  // namespace
 
 EFileError::EFileError(const std::string& FileName, int ErrorCode, TAccess Access)
@@ -113,28 +150,7 @@ EFileError::EFileError(const std::string& FileName, int ErrorCode, TAccess Acces
       m_Access(Access) {}
 
 std::string ReadFileBytes(const std::string& path) {
-  TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) throw EFileError(path, errno);
-  struct stat st {};
-  if (::fstat(file.get(), &st) != 0) throw EFileError(path, errno);
-  if (S_ISDIR(st.st_mode)) throw EFileError(path, EISDIR);
-
-  // One byte more than the reported size, so that the read that sees the end needs no new buffer.
-  // Files under /proc report size 0 and grow the buffer as they are read.
-  std::string data(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
-  size_t used = 0;
-  for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2);
-    const ssize_t n = ::read(file.get(), data.data() + used, data.size() - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EFileError(path, errno);
-    }
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
-  }
-  data.resize(used);
-  return data;
+  return readFile(path, false);
 }
 
 std::string DecodeText(std::string_view bytes) {
@@ -286,28 +302,10 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-void lockFile(int fd, int operation) {
-  // A file system without locks reads and writes unlocked, as before locks were taken.
-  while (::flock(fd, operation) != 0 && errno == EINTR) {
-  }
-}
-
 // The whole content of a regular file, whatever its offset.
-std::string readAll(int fd, const std::string& path, size_t sizeHint) {
-  std::string data(sizeHint + 1, '\0');
-  size_t used = 0;
-  for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2);
-    const ssize_t n = ::pread(fd, data.data() + used, data.size() - used, static_cast<off_t>(used));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EFileError(path, errno);
-    }
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
-  }
-  data.resize(used);
-  return data;
+std::string readAll(int fd, const std::string& path, size_t size) {
+  if (::lseek(fd, 0, SEEK_SET) < 0) throw EFileError(path, errno);
+  return readToEnd(fd, path, size);
 }
 
 // For a writable file in a folder where no new file can be made. The new size is reserved before
@@ -432,13 +430,7 @@ void replaceFile(const std::string& path, std::string_view bytes, const TReplace
 }  // namespace
 
 std::string ReadFileBytesLocked(const std::string& path) {
-  TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0) throw EFileError(path, errno);
-  struct stat st {};
-  if (::fstat(file.get(), &st) != 0) throw EFileError(path, errno);
-  if (S_ISDIR(st.st_mode)) throw EFileError(path, EISDIR);
-  if (S_ISREG(st.st_mode)) lockFile(file.get(), LOCK_SH);
-  return readAll(file.get(), path, S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 4095);
+  return readFile(path, true);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* Failure) {

@@ -43,6 +43,15 @@ std::string waitForWindow(const TXvfb& X, const std::string& Title) {
   return id;
 }
 
+// Waits for the window titled Title, focuses it and presses Keys there; false when it never appeared.
+bool pressInWindow(const TXvfb& X, const std::string& Title, const std::string& Keys) {
+  const std::string window = waitForWindow(X, Title);
+  if (window.empty()) return false;
+  X.Run({"xdotool", "windowfocus", "--sync", window});
+  X.Run({"xdotool", "key", Keys});
+  return true;
+}
+
 // Processes whose command line starts with Program (the clipboard server keeps its parent's).
 std::vector<int> processesOf(const std::string& Program) {
   std::vector<int> pids;
@@ -286,10 +295,7 @@ TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {
   TAppFolder app;
   app.Write("Settings.ini", settingsWith("UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n"));
   const int pid = app.Start({"--file", "out.txt"}, x.Display());
-  const std::string box = waitForWindow(x, "Warning");
-  ASSERT_FALSE(box.empty()) << "the warning box did not appear";
-  x.Run({"xdotool", "windowfocus", "--sync", box});
-  x.Run({"xdotool", "key", "Return"});
+  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the warning box did not appear";
   EXPECT_EQ(WaitForExit(pid, 20), 1);
   EXPECT_FALSE(app.Exists("out.txt"));
 }
@@ -299,14 +305,8 @@ TEST(WindowsEndToEnd, SettingsThatCannotBeSavedAreReportedInABoxWhenTheWindowClo
   TAppFolder app;
   std::filesystem::create_symlink("/dev/null", app.Path("Settings.ini"));
   const int pid = app.Start({}, x.Display());
-  const std::string window = waitForWindow(x, "Quenvar");
-  ASSERT_FALSE(window.empty()) << "the main window did not appear";
-  x.Run({"xdotool", "windowfocus", "--sync", window});
-  x.Run({"xdotool", "key", "alt+F4"});
-  const std::string box = waitForWindow(x, "Warning");
-  ASSERT_FALSE(box.empty()) << "the warning about the unsaved settings did not appear";
-  x.Run({"xdotool", "windowfocus", "--sync", box});
-  x.Run({"xdotool", "key", "Return"});
+  ASSERT_TRUE(pressInWindow(x, "Quenvar", "alt+F4")) << "the main window did not appear";
+  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the warning about the unsaved settings did not appear";
   EXPECT_EQ(WaitForExit(pid, 20), 0);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
@@ -318,15 +318,9 @@ TEST(WindowsEndToEnd, UnreadableSettingsAreReportedAndKeptWhileTheWindowGoesOn) 
   app.Write("Settings.ini", settings);
   ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0), 0);
   const int pid = app.Start({}, x.Display(), /*AsUnprivileged=*/true);
-  const std::string box = waitForWindow(x, "Warning");
-  ASSERT_FALSE(box.empty()) << "the warning about the settings file did not appear";
-  x.Run({"xdotool", "windowfocus", "--sync", box});
-  x.Run({"xdotool", "key", "Return"});
+  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the warning about the settings file did not appear";
 
-  const std::string window = waitForWindow(x, "Quenvar");
-  ASSERT_FALSE(window.empty()) << "the main window did not appear after the warning";
-  x.Run({"xdotool", "windowfocus", "--sync", window});
-  x.Run({"xdotool", "key", "alt+F4"});
+  ASSERT_TRUE(pressInWindow(x, "Quenvar", "alt+F4")) << "the main window did not appear after the warning";
   EXPECT_EQ(WaitForExit(pid, 20), 0);
   ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0644), 0);
   EXPECT_EQ(app.Read("Settings.ini"), settings);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
+#include <unicode/uloc.h>
 #include <unicode/uvernum.h>
 
 #include <map>
@@ -94,6 +95,18 @@ struct TCollation {
   }
 };
 
+struct TLocaleScripts {
+  decltype(&uloc_addLikelySubtags) addLikelySubtags;
+  decltype(&uloc_isRightToLeft) isRightToLeft;
+
+  TLocaleScripts() {
+    const TIcuLibrary library("libicuuc");
+    const auto symbol = [&](const char* name) { return library.symbol(name); };
+    addLikelySubtags = QUENVAR_ICU_SYMBOL(uloc_addLikelySubtags);
+    isRightToLeft = QUENVAR_ICU_SYMBOL(uloc_isRightToLeft);
+  }
+};
+
 TCaseMapping& caseMapping() {
   static TCaseMapping mapping;
   return mapping;
@@ -135,4 +148,13 @@ int CompareIgnoringCase(std::string_view A, std::string_view B, const std::strin
                                               static_cast<int32_t>(B.size()), &status);
   if (U_FAILURE(status)) return A.compare(B);
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+bool IsRightToLeftLocale(const std::string& Locale) {
+  static const TLocaleScripts icu;
+  char maximized[ULOC_FULLNAME_CAPACITY];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = icu.addLikelySubtags(Locale.c_str(), maximized, sizeof maximized, &status);
+  if (U_FAILURE(status) || length >= static_cast<int32_t>(sizeof maximized)) return icu.isRightToLeft(Locale.c_str());
+  return icu.isRightToLeft(maximized);
 }

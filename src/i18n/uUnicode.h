@@ -15,3 +15,8 @@ void AppendCaseMapped(std::string& Out, std::string_view Text, TLetterCase Case)
 // Compares two UTF-8 texts by the collation of Locale ("" for the root locale) at secondary
 // strength: letter case is ignored, accents count. Negative, zero or positive.
 int CompareIgnoringCase(std::string_view A, std::string_view B, const std::string& Locale = "");
+
+// True when the locale's script is written right to left. Locale is an ICU locale ID such as
+// "ar", "pa_PK" or "sd_Deva_IN"; a missing script is taken from the likely subtags of the
+// language and region ("pa_PK" is written in Arabic, "pa_IN" in Gurmukhi).
+bool IsRightToLeftLocale(const std::string& Locale);

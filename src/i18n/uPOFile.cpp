@@ -1,0 +1,221 @@
+#include "i18n/uPOFile.h"
+
+#include "storage/uTextFile.h"
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view Text) {
+  while (!Text.empty() && isBlank(Text.front())) Text.remove_prefix(1);
+  while (!Text.empty() && isBlank(Text.back())) Text.remove_suffix(1);
+  return Text;
+}
+
+std::string lowerAscii(std::string_view Text) {
+  std::string lowered(Text);
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lowered;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isOctal(char c) {
+  return c >= '0' && c <= '7';
+}
+
+// Words of a "#: " line; several references may share one line.
+void addIdentifiers(std::string_view Rest, std::vector<std::string>& Identifiers) {
+  size_t i = 0;
+  while (i < Rest.size()) {
+    while (i < Rest.size() && isBlank(Rest[i])) ++i;
+    const size_t start = i;
+    while (i < Rest.size() && !isBlank(Rest[i])) ++i;
+    if (i == start) break;
+    std::string identifier(Rest.substr(start, i - start));
+    for (char& c : identifier)
+      if (c == ':') c = '.';
+    Identifiers.push_back(std::move(identifier));
+  }
+}
+
+void addFlags(std::string_view Rest, std::vector<std::string>& Flags) {
+  while (!Rest.empty()) {
+    const size_t comma = Rest.find(',');
+    const std::string_view flag = trimBlanks(Rest.substr(0, comma));
+    if (!flag.empty()) Flags.emplace_back(flag);
+    if (comma == std::string_view::npos) break;
+    Rest.remove_prefix(comma + 1);
+  }
+}
+
+bool hasFlag(const TPOFile::TItem& Item, std::string_view Flag) {
+  for (const std::string& flag : Item.Flags)
+    if (flag == Flag) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string_view FindPOString(std::string_view Rest) {
+  Rest = trimBlanks(Rest);
+  if (Rest.size() < 2 || Rest.front() != '"' || Rest.back() != '"') return {};
+  return Rest;
+}
+
+std::string DecodePOString(std::string_view Quoted, std::string_view LineBreak) {
+  const std::string_view text = Quoted.size() >= 2 ? Quoted.substr(1, Quoted.size() - 2) : std::string_view{};
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) break;
+    const char c = text[i];
+    switch (c) {
+      case 'n':
+        out += LineBreak;
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'v':
+        out += '\v';
+        break;
+      case 'x': {
+        int value = 0;
+        size_t digits = 0;
+        while (digits < 2 && i + 1 < text.size() && hexValue(text[i + 1]) >= 0) {
+          value = value * 16 + hexValue(text[++i]);
+          ++digits;
+        }
+        if (digits == 0)
+          out += 'x';
+        else
+          out += static_cast<char>(value);
+        break;
+      }
+      default:
+        if (isOctal(c)) {
+          int value = c - '0';
+          for (int digits = 1; digits < 3 && i + 1 < text.size() && isOctal(text[i + 1]); ++digits)
+            value = value * 8 + (text[++i] - '0');
+          out += static_cast<char>(value);
+        } else {
+          out += c;  // \" \\ \' \? and any other character stand for themselves
+        }
+    }
+  }
+  return out;
+}
+
+TPOFile::TPOFile(const std::string& FileName) {
+  ReadText(ReadTextFile(FileName));
+}
+
+void TPOFile::ReadText(std::string_view Text) {
+  m_items.clear();
+  m_byIdentifier.clear();
+  m_byOriginal.clear();
+
+  enum class TField { None, Original, Translation, Other };
+  TItem item;
+  TField field = TField::None;
+  bool hasOriginal = false;
+  bool hasTranslation = false;
+  const auto finishItem = [&] {
+    if (hasOriginal && hasTranslation) addItem(std::move(item));
+    item = TItem{};
+    field = TField::None;
+    hasOriginal = hasTranslation = false;
+  };
+
+  for (const std::string& rawLine : SplitLines(Text)) {
+    const std::string_view line = trimBlanks(rawLine);
+    if (line.empty()) {
+      finishItem();
+      continue;
+    }
+    if (line.front() == '#') {
+      // Comments belong to the entry that follows them.
+      if (hasOriginal) finishItem();
+      if (line.starts_with("#: "))
+        addIdentifiers(line.substr(3), item.Identifiers);
+      else if (line.starts_with("#, "))
+        addFlags(line.substr(3), item.Flags);
+      field = TField::None;
+      continue;
+    }
+    if (line.front() == '"') {
+      const std::string_view quoted = FindPOString(line);
+      if (quoted.empty()) continue;
+      if (field == TField::Original)
+        item.Original += DecodePOString(quoted);
+      else if (field == TField::Translation)
+        item.Translation += DecodePOString(quoted);
+      continue;
+    }
+    size_t keywordEnd = 0;
+    while (keywordEnd < line.size() && !isBlank(line[keywordEnd]) && line[keywordEnd] != '"') ++keywordEnd;
+    const std::string_view keyword = line.substr(0, keywordEnd);
+    const std::string_view quoted = FindPOString(line.substr(keywordEnd));
+    if (keyword == "msgid") {
+      if (hasOriginal) finishItem();
+      if (quoted.empty()) {
+        field = TField::Other;
+        continue;
+      }
+      item.Original = DecodePOString(quoted);
+      hasOriginal = true;
+      field = TField::Original;
+    } else if (keyword == "msgstr" && hasOriginal && !hasTranslation && !quoted.empty()) {
+      item.Translation = DecodePOString(quoted);
+      hasTranslation = true;
+      field = TField::Translation;
+    } else {
+      // msgctxt, plural forms and anything unknown, with their continuation lines.
+      field = TField::Other;
+    }
+  }
+  finishItem();
+}
+
+void TPOFile::addItem(TItem&& Item) {
+  const size_t index = m_items.size();
+  for (const std::string& identifier : Item.Identifiers) m_byIdentifier.emplace(lowerAscii(identifier), index);
+  // The header entry has an empty msgid; an empty text must not be translated into it.
+  if (!Item.Original.empty()) m_byOriginal.emplace(Item.Original, index);
+  m_items.push_back(std::move(Item));
+}
+
+std::string TPOFile::Translate(std::string_view Identifier, std::string_view Original) const {
+  const TItem* item = nullptr;
+  if (const auto found = m_byIdentifier.find(lowerAscii(Identifier)); found != m_byIdentifier.end())
+    item = &m_items[found->second];
+  else if (const auto same = m_byOriginal.find(std::string(Original)); same != m_byOriginal.end())
+    item = &m_items[same->second];
+  if (!item || hasFlag(*item, "fuzzy") || hasFlag(*item, "badformat")) return std::string(Original);
+  return item->Translation.empty() ? item->Original : item->Translation;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// A catalogue of translations read from a GNU gettext PO file. Reading never fails on content:
+// lines it does not understand are skipped one by one, and an entry it cannot complete gives no
+// translation, so a damaged file only leaves texts in English.
+class TPOFile {
+ public:
+  struct TItem {
+    std::vector<std::string> Identifiers;  // from the "#: " lines, ":" read as "."
+    std::string Original;                  // msgid
+    std::string Translation;               // msgstr
+    std::vector<std::string> Flags;        // from the "#, " lines
+  };
+
+  TPOFile() = default;
+  // Reads the file (UTF-8, or UTF-16 with a byte-order mark). A file that cannot be opened or
+  // read raises EFileError naming it.
+  explicit TPOFile(const std::string& FileName);
+
+  // Replaces the catalogue with the entries of Text.
+  void ReadText(std::string_view Text);
+
+  // The entry whose identifier equals Identifier without regard to ASCII case, else the first
+  // entry whose msgid equals Original. No entry, or one flagged "fuzzy" or "badformat", gives
+  // Original; an entry with an empty msgstr gives its own msgid; otherwise its msgstr.
+  std::string Translate(std::string_view Identifier, std::string_view Original) const;
+
+  const std::vector<TItem>& Items() const { return m_items; }
+
+ private:
+  void addItem(TItem&& Item);
+
+  std::vector<TItem> m_items;
+  std::unordered_map<std::string, size_t> m_byIdentifier;  // lower-case identifier
+  std::unordered_map<std::string, size_t> m_byOriginal;
+};
+
+// The text of one quoted PO string with its C escapes decoded (\n becomes LineBreak; a backslash
+// before a character that is no escape is dropped). Quoted runs from the opening to the closing
+// double quote, both included.
+std::string DecodePOString(std::string_view Quoted, std::string_view LineBreak = "\n");
+
+// The quoted string that a PO line holds after its keyword (blanks allowed around it), from the
+// first double quote to the last one; empty when the line holds no such string.
+std::string_view FindPOString(std::string_view Rest);

@@ -1,0 +1,140 @@
+#include "i18n/uTranslationKit.h"
+
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "i18n/uLanguages.h"
+#include "i18n/uUnicode.h"
+
+namespace {
+
+// "C", "POSIX" and their variants ("C.UTF-8") name no language.
+bool namesNoLanguage(std::string_view Locale) {
+  const std::string_view name = Locale.substr(0, Locale.find_first_of(".@"));
+  return name.empty() || name == "C" || name == "POSIX";
+}
+
+std::string localeFromEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && !namesNoLanguage(value)) return value;
+  }
+  return {};
+}
+
+std::string upperAscii(std::string_view Text) {
+  std::string upper(Text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+// An ICU locale ID for a code as users and the locale environment write it: the charset goes,
+// and a script modifier becomes the script subtag ("sd_IN@devanagari" gives sd_Deva_IN).
+std::string localeIdOf(std::string_view Code) {
+  const size_t at = Code.find('@');
+  const std::string_view modifier = at == std::string_view::npos ? std::string_view{} : Code.substr(at + 1);
+  std::string_view name = Code.substr(0, at);
+  name = name.substr(0, name.find('.'));
+
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = name.find_first_of("_-", start);
+    parts.emplace_back(name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  const bool hasScript = parts.size() > 1 && parts[1].size() == 4;
+  const std::string region = upperAscii(parts.size() > (hasScript ? 2u : 1u) ? parts[hasScript ? 2 : 1] : "");
+
+  std::string script;
+  if (!hasScript) {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kModifierScripts{
+        {{"latin", "Latn"}, {"cyrillic", "Cyrl"}, {"devanagari", "Deva"}, {"arabic", "Arab"}}};
+    for (const auto& [word, subtag] : kModifierScripts)
+      if (modifier == word) script = subtag;
+    // Kurdish is written in Arabic script in Iraq and Iran, which the likely subtags do not say.
+    if (script.empty() && SameCode(parts[0], "ku") && (region == "IQ" || region == "IR")) script = "Arab";
+  }
+
+  std::string id = parts[0];
+  if (!script.empty()) id += "_" + script;
+  for (size_t i = 1; i < parts.size(); ++i) id += "_" + parts[i];
+  return id;
+}
+
+// Without ICU only the languages written right to left wherever they are used are known.
+bool isRightToLeftWithoutIcu(std::string_view Code) {
+  std::string language(Code.substr(0, Code.find_first_of("_-.@")));
+  for (char& c : language)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const std::string_view rtl : {"ar", "he", "yi", "dv", "ps", "fa", "ks", "sd", "ug", "ur"})
+    if (language == rtl) return true;
+  return false;
+}
+
+}  // namespace
+
+bool DetectLanguageIDs(const std::vector<std::string>& Arguments, std::string& Lang, std::string& FallbackLang) {
+  Lang.clear();
+  FallbackLang.clear();
+  constexpr std::string_view kSwitch = "--LANG";
+  for (size_t i = 0; i < Arguments.size(); ++i) {
+    const std::string_view argument = Arguments[i];
+    if (argument.size() > kSwitch.size() && argument[kSwitch.size()] == '=' &&
+        SameCode(argument.substr(0, kSwitch.size()), kSwitch)) {
+      Lang = argument.substr(kSwitch.size() + 1);
+    } else if (SameCode(argument, kSwitch) && i + 1 < Arguments.size()) {
+      Lang = Arguments[++i];
+    }
+  }
+  if (Lang.empty()) Lang = localeFromEnvironment();
+  if (Lang.empty()) {
+    // The locale environment is the system's only word on the user's language here.
+    Lang = "en_US";
+    FallbackLang = "en";
+  }
+  return !Lang.empty() || !FallbackLang.empty();
+}
+
+bool DetectLanguage(const std::vector<std::string>& Arguments, std::string& Lang, std::string& FallbackLang) {
+  if (!DetectLanguageIDs(Arguments, Lang, FallbackLang)) return false;
+  if (FallbackLang.empty()) FallbackLang = ExtractBaseLanguage(Lang);
+  return true;
+}
+
+bool IsRightToLeftLanguage(std::string_view Code) {
+  if (Code.empty()) return false;
+  try {
+    return IsRightToLeftLocale(localeIdOf(Code));
+  } catch (const std::runtime_error&) {
+    return isRightToLeftWithoutIcu(Code);
+  }
+}
+
+TTranslationChoice ChooseTranslation(std::string_view LanguageCode, std::string_view BiDiCode,
+                                     const std::vector<std::string>& Arguments) {
+  TTranslationChoice choice;
+  choice.LanguageCode = LanguageCode.empty() ? std::string(kAutomaticLanguageCode) : std::string(LanguageCode);
+  choice.BiDiCode = BiDiCode.empty() ? "AUTO" : std::string(BiDiCode);
+  if (SameCode(choice.LanguageCode, kDefaultLanguageCode)) return choice;
+  if (SameCode(choice.LanguageCode, kAutomaticLanguageCode)) {
+    choice.Translate = DetectLanguage(Arguments, choice.Lang, choice.FallbackLang);
+  } else {
+    choice.Translate = true;
+    choice.Lang = choice.LanguageCode;
+    choice.FallbackLang = ExtractBaseLanguage(choice.LanguageCode);
+  }
+  if (choice.Translate) choice.DirectionCode = choice.Lang;
+  return choice;
+}
+
+std::optional<TTextDirection> ChooseTextDirection(const TTranslationChoice& Choice) {
+  if (SameCode(Choice.BiDiCode, "AUTO"))
+    return IsRightToLeftLanguage(Choice.DirectionCode) ? TTextDirection::RightToLeft : TTextDirection::LeftToRight;
+  if (SameCode(Choice.BiDiCode, "LTR")) return TTextDirection::LeftToRight;
+  if (SameCode(Choice.BiDiCode, "RTL")) return TTextDirection::RightToLeft;
+  return std::nullopt;
+}

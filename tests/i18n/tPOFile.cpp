@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "i18n/uPOFile.h"
+#include "storage/uTextFile.h"
+
+namespace {
+
+const std::string kData = QUENVAR_TEST_DATA;
+
+struct TTranslateCase {
+  const char* Name;
+  const char* File;
+  const char* Identifier;
+  const char* Original;
+  const char* Expected;
+};
+
+class POFileTranslate : public ::testing::TestWithParam<TTranslateCase> {};
+
+}  // namespace
+
+TEST_P(POFileTranslate, GivesTheTranslationOrTheOriginal) {
+  const TTranslateCase& c = GetParam();
+  const TPOFile catalogue(kData + "/" + c.File);
+  EXPECT_EQ(catalogue.Translate(c.Identifier, c.Original), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, POFileTranslate,
+    ::testing::Values(
+        TTranslateCase{"FuzzyEntryKeepsEnglish", "po_fuzzy_entry.de.po", "TFORMMAIN.CAPTION", "Password generator",
+                       "Password generator"},
+        TTranslateCase{"FuzzyAmongOtherFlags", "po_fuzzy_entry.de.po", "TFORMMAIN.BB_GENERATE.CAPTION", "Generate",
+                       "Generate"},
+        TTranslateCase{"BadFormatKeepsEnglish", "po_fuzzy_entry.de.po", "fmain.swordlistfilenotfound",
+                       "Word list file not found: %s", "Word list file not found: %s"},
+        TTranslateCase{"CFormatFlagAlone", "po_fuzzy_entry.de.po", "TFORMMAIN.BB_COPY.CAPTION", "Copy", "Kopieren"},
+        TTranslateCase{"NoHeader", "po_no_header.de.po", "TFORMMAIN.BB_SAVE.CAPTION", "Save", "Speichern"},
+        TTranslateCase{"Utf16WithByteOrderMarkAndCrLf", "po_utf16le_bom_crlf.de.po", "TFORMMAIN.BB_SAVE.CAPTION",
+                       "Save", "Sichern"},
+        TTranslateCase{"IdentifierIgnoresCase", "po_identifier_versus_msgid.de.po", "TFORMMAIN.CB_USEDIGITS.CAPTION",
+                       "Digits", "Ziffern"},
+        TTranslateCase{"IdentifierWinsOverText", "po_identifier_versus_msgid.de.po", "TFORMMAIN.LABEL_COUNT.CAPTION",
+                       "Digits", "Anzahl der Ziffern"},
+        TTranslateCase{"IdentifierWinsOverAChangedText", "po_identifier_versus_msgid.de.po",
+                       "TFORMMAIN.LABEL_COUNT.CAPTION", "Number of digits", "Anzahl der Ziffern"},
+        TTranslateCase{"UnknownIdentifierFallsBackToText", "po_identifier_versus_msgid.de.po",
+                       "TFORMSETTINGS.CB_DIGITS.CAPTION", "Digits", "Ziffern"},
+        TTranslateCase{"NeitherIdentifierNorText", "po_identifier_versus_msgid.de.po", "TFORMMAIN.NEW.CAPTION",
+                       "New text", "New text"},
+        TTranslateCase{"EmptyTranslationGivesTheEntrysOwnText", "po_identifier_versus_msgid.de.po",
+                       "TFORMABOUT.LABEL_VERSION.CAPTION", "Version %s", "Version"},
+        TTranslateCase{"ColonInReferenceReadAsDot", "po_identifier_versus_msgid.de.po", "fmain.sfoundduplicated",
+                       "Found duplicates", "Mindestens ein doppeltes Kennwort gefunden:"},
+        TTranslateCase{"EscapedQuotes", "po_escapes.de.po", "escapes.quotes", "", "Sag \"hallo\""},
+        TTranslateCase{"EscapedLineBreakAndTab", "po_escapes.de.po", "x", "One\nTwo\tTab", "Eins\nZwei\tTab"},
+        TTranslateCase{"EscapedBackslash", "po_escapes.de.po", "x", "C:\\Words", "C:\\Wörter"},
+        TTranslateCase{"OctalHexAndUnknownEscapes", "po_escapes.de.po", "escapes.numeric", "", "ABC-qx"},
+        TTranslateCase{"ContinuationLinesJoined", "po_continuation_lines.de.po", "x",
+                       "Selected parameters do not allow any characters to be used for generation of passwords.",
+                       "Die gewählten Einstellungen lassen keine Zeichen zu, aus denen Kennwörter erzeugt werden "
+                       "könnten."},
+        TTranslateCase{"UnterminatedQuoteLosesOnlyItsEntry", "po_malformed_lines.de.po", "TFORMMAIN.BB_COPY.CAPTION",
+                       "Copy", "Copy"},
+        TTranslateCase{"EntryWithoutTranslation", "po_malformed_lines.de.po", "TFORMMAIN.BB_SAVE.CAPTION", "Save",
+                       "Save"},
+        TTranslateCase{"ContextSkippedSecondTranslationIgnored", "po_malformed_lines.de.po",
+                       "TFORMMAIN.BB_CLEAR.CAPTION", "Clear", "Leerenfortgesetzt"},
+        TTranslateCase{"ObsoleteEntryUnused", "po_malformed_lines.de.po", "x", "Old", "Old"},
+        TTranslateCase{"PluralEntryUnused", "po_malformed_lines.de.po", "TFORMMAIN.BB_PLURAL.CAPTION", "%s password",
+                       "%s password"},
+        TTranslateCase{"EntryAfterTheDamageRead", "po_malformed_lines.de.po", "TFORMMAIN.BB_GENERATE.CAPTION",
+                       "Generate", "Erzeugen"}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
+// The second line of the caption entry continues its one-line msgstr "Quen".
+TEST(POFile, ContinuationOfAOneLineString) {
+  const TPOFile catalogue(kData + "/po_continuation_lines.de.po");
+  EXPECT_EQ(catalogue.Translate("TFORMMAIN.CAPTION", "x"), "Quenvar");
+  ASSERT_EQ(catalogue.Items().size(), 3u);
+  EXPECT_EQ(catalogue.Items()[2].Translation, "Quenvar");
+}
+
+TEST(POFile, EmptyTextIsNeverTranslatedIntoTheHeader) {
+  const TPOFile catalogue(kData + "/po_fuzzy_entry.de.po");
+  EXPECT_EQ(catalogue.Translate("TFORMMAIN.EDIT_EMPTY.TEXT", ""), "");
+}
+
+TEST(POFile, SeveralReferencesOnOneLineAndLeadingBlanks) {
+  TPOFile catalogue;
+  catalogue.ReadText(
+      "#: tformmain.mi_copy.caption  tformmain.actioncopy.caption\r\n"
+      "#,   fuzzy  \n"
+      "#, c-format\n"
+      "  msgid \"Copy\"\n"
+      "msgstr \"Kopieren\"  \n"
+      "#: TFormMain.BB_Save.Caption\n"
+      "msgid \"Save\"\n"
+      "msgstr \"Speichern\"");
+  ASSERT_EQ(catalogue.Items().size(), 2u);
+  const TPOFile::TItem& copy = catalogue.Items()[0];
+  EXPECT_EQ(copy.Identifiers, (std::vector<std::string>{"tformmain.mi_copy.caption", "tformmain.actioncopy.caption"}));
+  EXPECT_EQ(copy.Flags, (std::vector<std::string>{"fuzzy", "c-format"}));
+  EXPECT_EQ(catalogue.Translate("TFORMMAIN.ACTIONCOPY.CAPTION", "Copy"), "Copy");
+  EXPECT_EQ(catalogue.Translate("tformmain.bb_save.caption", "x"), "Speichern");
+}
+
+TEST(POFile, ReadingAgainReplacesTheCatalogue) {
+  TPOFile catalogue(kData + "/po_no_header.de.po");
+  catalogue.ReadText("msgid \"Save\"\nmsgstr \"Sichern\"\n");
+  EXPECT_EQ(catalogue.Translate("TFORMMAIN.BB_SAVE.CAPTION", "Save"), "Sichern");
+  EXPECT_EQ(catalogue.Translate("TFORMMAIN.BB_COPY.CAPTION", "Copy"), "Copy");
+}
+
+TEST(POFile, UnreadableFileRaisesAnErrorNamingIt) {
+  for (const std::string& path : {kData + "/missing.de.po", kData}) {
+    try {
+      const TPOFile catalogue(path);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const EFileError& error) {
+      EXPECT_EQ(error.FileName(), path);
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(POFile, DecodesCEscapes) {
+  const struct {
+    const char* Quoted;
+    const char* LineBreak;
+    std::string Expected;
+  } cases[] = {
+      {R"("plain")", "\n", "plain"},
+      {R"("")", "\n", ""},
+      {R"("a\nb")", "\r\n", "a\r\nb"},
+      {R"("\r\a\b\f\v")", "\n", "\r\a\b\f\v"},
+      {R"("\'\?\"\\")", "\n", "'?\"\\"},
+      {R"("\1011\x414\xg")", "\n", "A1A4xg"},
+      {R"("\1x\377")", "\n", std::string("\1x\377")},
+      {R"("trailing\")", "\n", "trailing"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodePOString(c.Quoted, c.LineBreak), c.Expected) << c.Quoted;
+}

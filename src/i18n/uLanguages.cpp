@@ -3,7 +3,6 @@
 #include <array>
 
 #include "i18n/uPOFile.h"
-#include "storage/uTextFile.h"
 
 namespace {
 
@@ -56,30 +55,9 @@ std::string ExtractLanguageCode(std::string_view FileName) {
   return std::string(stem.substr(code + 1));
 }
 
-bool ReadPOHeaderText(std::string_view Text, std::vector<std::string>& Lines) {
-  Lines.clear();
-  bool inHeader = false;
-  bool inTranslation = false;
-  for (const std::string& line : SplitLines(Text)) {
-    if (!inHeader) {
-      inHeader = line.starts_with("msgid \"\"");
-    } else if (!inTranslation) {
-      if (line.starts_with("msgstr \"")) {
-        inTranslation = true;
-        Lines.push_back(DecodePOString(std::string_view(line).substr(7), "\r\n"));
-      }
-    } else if (line.starts_with('"')) {
-      Lines.push_back(DecodePOString(line, "\r\n"));
-    } else {
-      break;
-    }
-  }
-  return inTranslation;
-}
-
 bool ReadPOHeader(const std::string& FileName, std::vector<std::string>& Lines) {
   Lines.clear();
-  return ReadPOHeaderText(ReadTextFile(FileName), Lines);
+  return ReadPOHeaderText(ReadPOText(FileName), Lines);
 }
 
 bool ReadLanguageInfo(const std::string& FileName, TLanguageInfo& Info) {

@@ -27,14 +27,8 @@ struct TLanguageInfo {
 // "Quenvar.pt_BR.po" gives pt_BR, "a.b.c.po" gives c, "Quenvar.po" and "Quenvar.txt" give "".
 std::string ExtractLanguageCode(std::string_view FileName);
 
-// The lines of the header entry (the msgstr of the first `msgid ""` line), one per quoted line,
-// escapes decoded with \n as CR LF. `msgid ""` and `msgstr "` count only at the start of a line,
-// in lower case. False, with Lines empty, when the file has no such entry. A file that cannot be
-// read raises EFileError.
+// ReadPOHeaderText on the file's text (ReadPOText). A file that cannot be read raises EFileError.
 bool ReadPOHeader(const std::string& FileName, std::vector<std::string>& Lines);
-
-// ReadPOHeader on text already read.
-bool ReadPOHeaderText(std::string_view Text, std::vector<std::string>& Lines);
 
 // Info from the file's name and header (FlagFileName is left to the caller). False for a name
 // without a code, which is not opened, and for a file without a header entry.

@@ -1,5 +1,10 @@
 #include "i18n/uPOFile.h"
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <optional>
+
 #include "storage/uTextFile.h"
 
 namespace {
@@ -63,7 +68,93 @@ bool hasFlag(const TPOFile::TItem& Item, std::string_view Flag) {
   return false;
 }
 
+bool sameAscii(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && lowerAscii(A) == lowerAscii(B);
+}
+
+// The charset named in the header's Content-Type line; empty when there is none.
+std::string declaredCharset(std::string_view Text) {
+  std::vector<std::string> lines;
+  ReadPOHeaderText(Text, lines);
+  for (const std::string& line : lines) {
+    const std::string lowered = lowerAscii(line);
+    if (!lowered.starts_with("content-type:")) continue;
+    const size_t start = lowered.find("charset=");
+    if (start == std::string::npos) continue;
+    size_t end = start + 8;
+    while (end < line.size() && static_cast<unsigned char>(line[end]) > 32 && line[end] != ';') ++end;
+    return line.substr(start + 8, end - start - 8);
+  }
+  return {};
+}
+
+// Text converted from Charset to UTF-8; nothing when the system knows no such charset.
+std::optional<std::string> convertToUtf8(std::string_view Text, const std::string& Charset) {
+  const iconv_t converter = ::iconv_open("UTF-8", Charset.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(Text.size() * 2 + 16, '\0');
+  char* in = const_cast<char*>(Text.data());
+  size_t inLeft = Text.size();
+  size_t used = 0;
+  while (inLeft > 0) {
+    char* next = out.data() + used;
+    size_t outLeft = out.size() - used;
+    const size_t result = ::iconv(converter, &in, &inLeft, &next, &outLeft);
+    used = static_cast<size_t>(next - out.data());
+    if (result != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2);
+      continue;
+    }
+    // A byte the charset does not allow, or a character cut off at the end.
+    if (out.size() - used < 3) out.resize(out.size() * 2);
+    out.replace(used, 3, "\xEF\xBF\xBD");
+    used += 3;
+    ++in;
+    --inLeft;
+    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  }
+  ::iconv_close(converter);
+  out.resize(used);
+  return out;
+}
+
 }  // namespace
+
+bool ReadPOHeaderText(std::string_view Text, std::vector<std::string>& Lines) {
+  Lines.clear();
+  bool inHeader = false;
+  bool inTranslation = false;
+  for (const std::string& line : SplitLines(Text)) {
+    if (!inHeader) {
+      inHeader = line.starts_with("msgid \"\"");
+    } else if (!inTranslation) {
+      if (line.starts_with("msgstr \"")) {
+        inTranslation = true;
+        Lines.push_back(DecodePOString(std::string_view(line).substr(7), "\r\n"));
+      }
+    } else if (line.starts_with('"')) {
+      Lines.push_back(DecodePOString(line, "\r\n"));
+    } else {
+      break;
+    }
+  }
+  return inTranslation;
+}
+
+std::string ReadPOText(const std::string& FileName) {
+  const std::string bytes = ReadFileBytes(FileName);
+  std::string text = DecodeText(bytes);
+  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+    if (bytes.starts_with(mark)) return text;
+  const std::string charset = declaredCharset(text);
+  // "CHARSET" is what a template says before a translator fills it in; ASCII is read as the
+  // UTF-8 it is a part of, so that a file declared ASCII by mistake keeps its letters.
+  for (const std::string_view unicode : {"", "UTF-8", "UTF8", "CHARSET", "ASCII", "US-ASCII"})
+    if (sameAscii(charset, unicode)) return text;
+  if (std::optional<std::string> converted = convertToUtf8(text, charset)) return std::move(*converted);
+  return text;
+}
 
 std::string_view FindPOString(std::string_view Rest) {
   Rest = trimBlanks(Rest);
@@ -132,7 +223,7 @@ std::string DecodePOString(std::string_view Quoted, std::string_view LineBreak) 
 }
 
 TPOFile::TPOFile(const std::string& FileName) {
-  ReadText(ReadTextFile(FileName));
+  ReadText(ReadPOText(FileName));
 }
 
 void TPOFile::ReadText(std::string_view Text) {

@@ -19,6 +19,7 @@ class TPOFile {
   TPOFile() = default;
   // Reads the file (UTF-8, or UTF-16 with a byte-order mark). A file that cannot be opened or
   // read raises EFileError naming it.
+  // A header that declares another charset than UTF-8 has the file converted from it.
   explicit TPOFile(const std::string& FileName);
 
   // Replaces the catalogue with the entries of Text.
@@ -47,3 +48,13 @@ std::string DecodePOString(std::string_view Quoted, std::string_view LineBreak =
 // The quoted string that a PO line holds after its keyword (blanks allowed around it), from the
 // first double quote to the last one; empty when the line holds no such string.
 std::string_view FindPOString(std::string_view Rest);
+
+// The text of a PO file as UTF-8: UTF-16 and UTF-8 by byte-order mark, else in the charset its
+// header's Content-Type declares (UTF-8 when it declares none or one the system cannot convert;
+// bytes invalid in the declared charset become U+FFFD). A file that cannot be read raises EFileError.
+std::string ReadPOText(const std::string& FileName);
+
+// The lines of the header entry (the msgstr of the first `msgid ""` line), one per quoted line,
+// escapes decoded with \n as CR LF. `msgid ""` and `msgstr "` count only at the start of a line,
+// in lower case. False, with Lines empty, when the text has no such entry.
+bool ReadPOHeaderText(std::string_view Text, std::vector<std::string>& Lines);

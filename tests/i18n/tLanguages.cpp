@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "i18n/uLanguages.h"
+#include "i18n/uPOFile.h"
 #include "storage/uTextFile.h"
 
 namespace {
@@ -69,6 +70,10 @@ TEST(Languages, HeaderOverContinuationLines) {
   const TLanguageInfo info = infoOf("po_continuation_lines.de.po");
   EXPECT_EQ(info.LanguageName, "German");
   EXPECT_EQ(info.LanguageNameNative, "Deutsch");
+}
+
+TEST(Languages, HeaderInTheCharsetItDeclares) {
+  EXPECT_EQ(infoOf("po_latin1_charset.fr.po").LanguageNameNative, "Français");
 }
 
 TEST(Languages, FilesLeftOut) {

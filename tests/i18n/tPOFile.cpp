@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Word list file not found: %s", "Word list file not found: %s"},
         TTranslateCase{"CFormatFlagAlone", "po_fuzzy_entry.de.po", "TFORMMAIN.BB_COPY.CAPTION", "Copy", "Kopieren"},
         TTranslateCase{"NoHeader", "po_no_header.de.po", "TFORMMAIN.BB_SAVE.CAPTION", "Save", "Speichern"},
-        TTranslateCase{"Utf16WithByteOrderMarkAndCrLf", "po_utf16le_bom_crlf.de.po", "TFORMMAIN.BB_SAVE.CAPTION",
-                       "Save", "Sichern"},
+        TTranslateCase{"Utf16ByteOrderMarkWinsOverDeclaredCharset", "po_utf16le_bom_crlf.de.po",
+                       "TFORMMAIN.BB_SAVE.CAPTION", "Save", "Sichern unter „Wörter“"},
         TTranslateCase{"IdentifierIgnoresCase", "po_identifier_versus_msgid.de.po", "TFORMMAIN.CB_USEDIGITS.CAPTION",
                        "Digits", "Ziffern"},
         TTranslateCase{"IdentifierWinsOverText", "po_identifier_versus_msgid.de.po", "TFORMMAIN.LABEL_COUNT.CAPTION",
@@ -112,6 +112,23 @@ TEST(POFile, ReadingAgainReplacesTheCatalogue) {
   catalogue.ReadText("msgid \"Save\"\nmsgstr \"Sichern\"\n");
   EXPECT_EQ(catalogue.Translate("TFORMMAIN.BB_SAVE.CAPTION", "Save"), "Sichern");
   EXPECT_EQ(catalogue.Translate("TFORMMAIN.BB_COPY.CAPTION", "Copy"), "Copy");
+}
+
+TEST(POFile, DeclaredCharsetConvertedToUtf8) {
+  const struct {
+    const char* File;
+    const char* Identifier;
+    const char* Expected;
+  } cases[] = {
+      {"po_latin1_charset.fr.po", "TFORMMAIN.BB_SAVE.CAPTION", "Enregistrer sous « Mots »"},
+      {"po_latin1_charset.fr.po", "TFORMMAIN.BB_CLEAR.CAPTION", "Effacer ÿ"},
+      // A charset the system does not know leaves the text as UTF-8.
+      {"po_unknown_charset.fr.po", "TFORMMAIN.BB_SAVE.CAPTION", "Enregistrer sous « Mots »"},
+      // A byte the charset does not allow becomes U+FFFD; the rest is converted.
+      {"po_greek_charset_invalid_byte.el.po", "TFORMMAIN.BB_CLEAR.CAPTION", "Καθαρισμός \uFFFD"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TPOFile(kData + "/" + c.File).Translate(c.Identifier, "x"), c.Expected) << c.File;
 }
 
 TEST(POFile, UnreadableFileRaisesAnErrorNamingIt) {

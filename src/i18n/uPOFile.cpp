@@ -33,6 +33,19 @@ int hexValue(char c) {
   return -1;
 }
 
+// Calls Visit with each line of Text (ended by CR LF, LF or CR) until it returns false. The lines
+// are views into Text: a catalogue is read without a copy of every line.
+template <typename TVisit>
+void forEachLine(std::string_view Text, TVisit&& Visit) {
+  while (!Text.empty()) {
+    const size_t end = Text.find_first_of("\r\n");
+    if (!Visit(Text.substr(0, end))) return;
+    if (end == std::string_view::npos) return;
+    const size_t next = Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n' ? end + 2 : end + 1;
+    Text.remove_prefix(next);
+  }
+}
+
 bool isOctal(char c) {
   return c >= '0' && c <= '7';
 }
@@ -125,20 +138,21 @@ bool ReadPOHeaderText(std::string_view Text, std::vector<std::string>& Lines) {
   Lines.clear();
   bool inHeader = false;
   bool inTranslation = false;
-  for (const std::string& line : SplitLines(Text)) {
+  forEachLine(Text, [&](std::string_view line) {
     if (!inHeader) {
       inHeader = line.starts_with("msgid \"\"");
     } else if (!inTranslation) {
       if (line.starts_with("msgstr \"")) {
         inTranslation = true;
-        Lines.push_back(DecodePOString(std::string_view(line).substr(7), "\r\n"));
+        Lines.push_back(DecodePOString(line.substr(7), "\r\n"));
       }
     } else if (line.starts_with('"')) {
       Lines.push_back(DecodePOString(line, "\r\n"));
     } else {
-      break;
+      return false;
     }
-  }
+    return true;
+  });
   return inTranslation;
 }
 
@@ -243,11 +257,11 @@ void TPOFile::ReadText(std::string_view Text) {
     hasOriginal = hasTranslation = false;
   };
 
-  for (const std::string& rawLine : SplitLines(Text)) {
+  forEachLine(Text, [&](std::string_view rawLine) {
     const std::string_view line = trimBlanks(rawLine);
     if (line.empty()) {
       finishItem();
-      continue;
+      return true;
     }
     if (line.front() == '#') {
       // Comments belong to the entry that follows them.
@@ -257,16 +271,16 @@ void TPOFile::ReadText(std::string_view Text) {
       else if (line.starts_with("#, "))
         addFlags(line.substr(3), item.Flags);
       field = TField::None;
-      continue;
+      return true;
     }
     if (line.front() == '"') {
       const std::string_view quoted = FindPOString(line);
-      if (quoted.empty()) continue;
+      if (quoted.empty()) return true;
       if (field == TField::Original)
         item.Original += DecodePOString(quoted);
       else if (field == TField::Translation)
         item.Translation += DecodePOString(quoted);
-      continue;
+      return true;
     }
     size_t keywordEnd = 0;
     while (keywordEnd < line.size() && !isBlank(line[keywordEnd]) && line[keywordEnd] != '"') ++keywordEnd;
@@ -276,7 +290,7 @@ void TPOFile::ReadText(std::string_view Text) {
       if (hasOriginal) finishItem();
       if (quoted.empty()) {
         field = TField::Other;
-        continue;
+        return true;
       }
       item.Original = DecodePOString(quoted);
       hasOriginal = true;
@@ -289,7 +303,8 @@ void TPOFile::ReadText(std::string_view Text) {
       // msgctxt, plural forms and anything unknown, with their continuation lines.
       field = TField::Other;
     }
-  }
+    return true;
+  });
   finishItem();
 }
 

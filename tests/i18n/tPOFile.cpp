@@ -107,6 +107,17 @@ TEST(POFile, SeveralReferencesOnOneLineAndLeadingBlanks) {
   EXPECT_EQ(catalogue.Translate("tformmain.bb_save.caption", "x"), "Speichern");
 }
 
+TEST(POFile, LinesEndedByCrLfLfOrCrAlone) {
+  TPOFile catalogue;
+  catalogue.ReadText(
+      "#: a\rmsgid \"A\"\rmsgstr \"\"\r\"1\"\r\r#: b\r\nmsgid \"B\"\r\nmsgstr \"2\"\n\n#: c\nmsgid \"C\"\nmsgstr "
+      "\"3\"\r");
+  EXPECT_EQ(catalogue.Translate("a", ""), "1");
+  EXPECT_EQ(catalogue.Translate("b", ""), "2");
+  EXPECT_EQ(catalogue.Translate("c", ""), "3");
+  EXPECT_EQ(catalogue.Items().size(), 3u);
+}
+
 TEST(POFile, ReadingAgainReplacesTheCatalogue) {
   TPOFile catalogue(kData + "/po_no_header.de.po");
   catalogue.ReadText("msgid \"Save\"\nmsgstr \"Sichern\"\n");

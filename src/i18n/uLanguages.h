@@ -34,7 +34,8 @@ bool ReadPOHeader(const std::string& FileName, std::vector<std::string>& Lines);
 // without a code, which is not opened, and for a file without a header entry.
 bool ReadLanguageInfo(const std::string& FileName, TLanguageInfo& Info);
 
-// FlagsDir + separator when missing + Country with A to Z lowered + ".png".
+// FlagsDir + separator when missing + Country with A to Z lowered + ".png". An empty folder gets
+// no separator, here and below.
 std::string BuildFlagFileName(std::string_view FlagsDir, std::string_view Country);
 
 // The part before the first "_" (pt for pt_BR); empty when there is no "_" or it comes first.

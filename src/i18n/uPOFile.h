@@ -17,9 +17,8 @@ class TPOFile {
   };
 
   TPOFile() = default;
-  // Reads the file (UTF-8, or UTF-16 with a byte-order mark). A file that cannot be opened or
-  // read raises EFileError naming it.
-  // A header that declares another charset than UTF-8 has the file converted from it.
+  // Reads the file's text as ReadPOText gives it. A file that cannot be opened or read raises
+  // EFileError naming it.
   explicit TPOFile(const std::string& FileName);
 
   // Replaces the catalogue with the entries of Text.
@@ -41,7 +40,8 @@ class TPOFile {
 };
 
 // The text of one quoted PO string with its C escapes decoded (\n becomes LineBreak; a backslash
-// before a character that is no escape is dropped). Quoted runs from the opening to the closing
+// before a character that is no escape is dropped; octal and hex escapes give the byte they
+// name). Quoted runs from the opening to the closing
 // double quote, both included.
 std::string DecodePOString(std::string_view Quoted, std::string_view LineBreak = "\n");
 

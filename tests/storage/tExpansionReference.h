@@ -3,7 +3,9 @@
 // number of spans, but plainly what the rules say. The tests and the storage fuzzer hold the
 // linear ones to exactly these results.
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "storage/uStorage.h"
 
@@ -43,6 +45,18 @@ inline std::string referenceExpandEnvironmentVariables(const std::string& Text) 
     }
   }
   return result;
+}
+
+// Calls Visit with every text of up to MaxPieces pieces, each taken from Pieces: all the ways the
+// marks, names and other text can follow one another.
+inline void forEachText(const std::vector<std::string>& Pieces, size_t MaxPieces,
+                        const std::function<void(const std::string&)>& Visit) {
+  std::function<void(const std::string&, size_t)> extend = [&](const std::string& text, size_t left) {
+    Visit(text);
+    if (left == 0) return;
+    for (const std::string& piece : Pieces) extend(text + piece, left - 1);
+  };
+  extend("", MaxPieces);
 }
 
 }  // namespace storage::test

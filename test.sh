@@ -14,3 +14,4 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
 ctest --output-on-failure -j"$(nproc)" "$@"
+"$QUENVAR_ROOT/tools/fuzz.sh" 10

@@ -72,6 +72,9 @@ template <class... Ts>
 struct TOverloaded : Ts... {
   using Ts::operator()...;
 };
+// clang 14 does not deduce an aggregate's template arguments by itself.
+template <class... Ts>
+TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 bool needsQuotes(std::string_view value, TQuoting quoting) {
   auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };

@@ -110,21 +110,12 @@ std::string IncludeTrailingBackslash(const std::string& Path) {
 }
 
 std::string ExpandEnvironmentVariables(const std::string& Text) {
-  std::string result = Text;
-  size_t start = result.find('%');
-  while (start != std::string::npos) {
-    const size_t close = result.find('%', start + 1);
-    if (close == std::string::npos) break;
-    const std::string name = result.substr(start + 1, close - start - 1);
-    const std::string value = name.empty() ? std::string() : environmentValue(name.c_str());
-    if (!value.empty()) {
-      result.replace(start, close - start + 1, value);
-      start = result.find('%', start + value.size());
-    } else {
-      start = result.find('%', close + 1);
-    }
-  }
-  return result;
+  return storage::ReplaceEnclosed(Text, '%', [](std::string_view reference) {
+    const std::string name(reference.substr(1, reference.size() - 2));
+    // The system would cut a name at a NUL byte and find another variable.
+    if (name.empty() || name.find('\0') != std::string::npos) return std::string();
+    return environmentValue(name.c_str());
+  });
 }
 
 std::string CommonDocumentsFolder() {

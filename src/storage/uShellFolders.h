@@ -35,3 +35,31 @@ std::string GetSpecialFolder(int FolderId);
 
 // The process's current folder, without a trailing separator unless it is the root.
 std::string CurrentFolder();
+
+namespace storage {
+
+// Text with every span from one Mark to the next (both marks included) replaced by Value(span)
+// when that is not empty. The scan goes on after the span's closing mark either way, so neither
+// an inserted value nor the closing mark of a span left as written opens another span. Each byte
+// of Text is looked at once: a text with a million spans takes no longer than its copy.
+template <typename TValueOf>
+std::string ReplaceEnclosed(std::string_view Text, char Mark, TValueOf&& Value) {
+  std::string result;
+  result.reserve(Text.size());
+  size_t done = 0;
+  for (;;) {
+    const size_t open = Text.find(Mark, done);
+    if (open == std::string_view::npos) break;
+    const size_t close = Text.find(Mark, open + 1);
+    if (close == std::string_view::npos) break;
+    const std::string_view span = Text.substr(open, close + 1 - open);
+    const std::string value = Value(span);
+    result.append(Text.substr(done, open - done));
+    result.append(value.empty() ? span : std::string_view(value));
+    done = close + 1;
+  }
+  result.append(Text.substr(done));
+  return result;
+}
+
+}  // namespace storage

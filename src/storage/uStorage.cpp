@@ -1,5 +1,8 @@
 #include "storage/uStorage.h"
 
+#include <array>
+#include <iterator>
+
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
 
@@ -7,15 +10,42 @@ namespace {
 
 std::string storageFolder;
 
-// The location text as written; an editor's final line break is not part of a folder name.
+std::string joinIfFolder(const std::string& folder, const std::string& vendorName, const std::string& appName) {
+  return folder.empty() ? std::string() : JoinPath(folder, {vendorName, appName});
+}
+
+struct TFolderMacro {
+  std::string_view Name;
+  std::string (*Value)(const std::string& VendorName, const std::string& AppName);
+};
+
+const TFolderMacro folderMacros[] = {
+    {"#ALL#", [](const std::string& v, const std::string& a) { return joinIfFolder(CommonDocumentsFolder(), v, a); }},
+    {"#USER#", [](const std::string& v, const std::string& a) { return joinIfFolder(UserDocumentsFolder(), v, a); }},
+    {"#PUBLICDOCUMENTS#", [](const std::string&, const std::string&) { return CommonDocumentsFolder(); }},
+    {"#USERDOCUMENTS#", [](const std::string&, const std::string&) { return UserDocumentsFolder(); }},
+    {"#USERPROFILE#", [](const std::string&, const std::string&) { return UserProfileFolder(); }},
+    {"#WORKINGDIR#", [](const std::string&, const std::string&) { return CurrentFolder(); }},
+    {"#APPDIR#", [](const std::string&, const std::string&) { return AppFolder(); }},
+    {"#APPVENDOR#", [](const std::string& v, const std::string&) { return v; }},
+    {"#APPNAME#", [](const std::string&, const std::string& a) { return a; }},
+};
+
+std::optional<size_t> macroIndex(std::string_view macro) {
+  for (size_t i = 0; i < std::size(folderMacros); ++i)
+    if (folderMacros[i].Name == macro) return i;
+  return std::nullopt;
+}
+
+// The location text as written, in UTF-8 or UTF-16 like every text file of the program; an
+// editor's final line break is not part of a folder name.
 std::string readLocationText(const std::string& fileName) {
   std::string text;
   try {
-    text = ReadFileBytes(fileName);
+    text = ReadTextFile(fileName);
   } catch (const EFileError&) {
     return {};
   }
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
   return text;
 }
@@ -31,35 +61,19 @@ const std::string& StorageFolder() {
 }
 
 std::string ResolveFolderMacro(std::string_view Macro, const std::string& VendorName, const std::string& AppName) {
-  auto joinIfFolder = [&](const std::string& folder) {
-    return folder.empty() ? std::string() : JoinPath(folder, {VendorName, AppName});
-  };
-  if (Macro == "#ALL#") return joinIfFolder(CommonDocumentsFolder());
-  if (Macro == "#USER#") return joinIfFolder(UserDocumentsFolder());
-  if (Macro == "#PUBLICDOCUMENTS#") return CommonDocumentsFolder();
-  if (Macro == "#USERDOCUMENTS#") return UserDocumentsFolder();
-  if (Macro == "#USERPROFILE#") return UserProfileFolder();
-  if (Macro == "#WORKINGDIR#") return CurrentFolder();
-  if (Macro == "#APPDIR#") return AppFolder();
-  if (Macro == "#APPVENDOR#") return VendorName;
-  if (Macro == "#APPNAME#") return AppName;
-  return {};
+  const auto index = macroIndex(Macro);
+  return index ? folderMacros[*index].Value(VendorName, AppName) : std::string();
 }
 
 std::string ExpandFolderMacros(const std::string& Text, const std::string& VendorName, const std::string& AppName) {
-  std::string result = Text;
-  size_t scan = 0;
-  while (const auto token = FindEnclosed(result, "#", scan)) {
-    const std::string value =
-        ResolveFolderMacro(std::string_view(result).substr(token->Start, token->Length), VendorName, AppName);
-    if (value.empty()) {
-      scan = token->Start + token->Length;
-    } else {
-      result.replace(token->Start, token->Length, value);
-      scan = token->Start + value.size();
-    }
-  }
-  return result;
+  // A special folder may come from reading a file: each macro is resolved once per text.
+  std::array<std::optional<std::string>, std::size(folderMacros)> known;
+  return storage::ReplaceEnclosed(Text, '#', [&](std::string_view macro) {
+    const auto index = macroIndex(macro);
+    if (!index) return std::string();
+    if (!known[*index]) known[*index] = folderMacros[*index].Value(VendorName, AppName);
+    return *known[*index];
+  });
 }
 
 std::string JoinPath(const std::string& Base, const std::vector<std::string>& Parts) {
@@ -88,6 +102,8 @@ bool ResolveStorageIn(const std::string& AppDir, const std::string& ConfigFileNa
   if (exists) storageFolder = readLocationText(configFile);
   if (!storageFolder.empty()) storageFolder = ExpandFolderMacros(storageFolder, VendorName, AppName);
   if (!storageFolder.empty()) storageFolder = ExpandEnvironmentVariables(storageFolder);
+  // The system ends a path at a NUL byte, so such a text would name some other folder.
+  if (storageFolder.find('\0') != std::string::npos) storageFolder.clear();
   if (storageFolder.empty()) storageFolder = AppDir;
   // Empty only when the system does not tell the executable's path: then the current folder,
   // rather than the root that a separator alone would name.

@@ -38,8 +38,9 @@ std::optional<TEnclosed> FindEnclosed(std::string_view Text, std::string_view Ma
 namespace storage {
 
 // ResolveStorage with the configuration file looked for in AppDir, which is also the storage
-// folder when the file names none. The location text is the file's bytes with a leading UTF-8
-// byte-order mark and every trailing CR and LF dropped; an unreadable file gives the empty text.
+// folder when the file names none. The location text is the file read as text (UTF-8, or UTF-16
+// by its byte-order mark) with every trailing CR and LF dropped; an unreadable file gives the
+// empty text. A folder that still holds a NUL byte after expansion names none.
 bool ResolveStorageIn(const std::string& AppDir, const std::string& ConfigFileName, const std::string& VendorName,
                       const std::string& AppName);
 

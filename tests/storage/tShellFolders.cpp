@@ -6,9 +6,11 @@
 
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
+#include "tExpansionReference.h"
 #include "tTestHelpers.h"
 
 using namespace storage::test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -21,8 +23,8 @@ TEST(IncludeTrailingBackslash, AddsASeparatorOnlyWhenMissing) {
 
 struct TExpandCase {
   const char* Name;
-  const char* Text;
-  const char* Expected;
+  std::string Text;
+  std::string Expected;
 };
 
 const TExpandCase expandCases[] = {
@@ -37,6 +39,10 @@ const TExpandCase expandCases[] = {
     {"ClosingMarkNotReused", "%QV_NO_SUCH_VARIABLE%QV_TEST_A%", "%QV_NO_SUCH_VARIABLE%QV_TEST_A%"},
     // A "%" inside an inserted value is not scanned again.
     {"InsertedValueNotRescanned", "%QV_TEST_PERCENT%QV_TEST_A%", "50%QV_TEST_A%"},
+    {"InsertedReferenceNotRescanned", "%QV_TEST_REF%", "%QV_TEST_A%"},
+    // The system would read a name only up to a NUL byte, and so find QV_TEST_A.
+    {"NulInNameIsNoVariable", "%QV_TEST_A\0x%/%QV_TEST_A%"s, "%QV_TEST_A\0x%/alpha"s},
+    {"NulAtEndOfName", "%QV_TEST_A\0%"s, "%QV_TEST_A\0%"s},
     {"Empty", "", ""},
 };
 
@@ -44,11 +50,20 @@ class ExpandEnvironmentVariables : public testing::TestWithParam<TExpandCase> {}
 
 TEST_P(ExpandEnvironmentVariables, ReplacesKnownReferencesOnly) {
   TEnvVar a("QV_TEST_A", "alpha"), percent("QV_TEST_PERCENT", "50%"), empty("QV_TEST_EMPTY", ""),
-      none("QV_NO_SUCH_VARIABLE", std::nullopt);
+      ref("QV_TEST_REF", "%QV_TEST_A%"), none("QV_NO_SUCH_VARIABLE", std::nullopt);
   EXPECT_EQ(::ExpandEnvironmentVariables(GetParam().Text), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExpandEnvironmentVariables, testing::ValuesIn(expandCases), rowName);
+
+TEST(ExpandEnvironmentVariables, SameAsRewritingTheTextAfterEachReference) {
+  TEnvVar a("QV_TEST_A", "alpha"), percent("QV_TEST_PERCENT", "50%"), empty("QV_TEST_EMPTY", ""),
+      ref("QV_TEST_REF", "%QV_TEST_A%");
+  const std::vector<std::string> pieces = {"%", "QV_TEST_A", "QV_TEST_PERCENT", "QV_TEST_EMPTY", "QV_TEST_REF", "x"};
+  forEachText(pieces, 6, [](const std::string& text) {
+    ASSERT_EQ(::ExpandEnvironmentVariables(text), referenceExpandEnvironmentVariables(text)) << text;
+  });
+}
 
 struct TUserDirsCase {
   const char* Name;

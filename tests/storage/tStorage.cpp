@@ -4,6 +4,7 @@
 
 #include "storage/uShellFolders.h"
 #include "storage/uStorage.h"
+#include "tExpansionReference.h"
 #include "tTestHelpers.h"
 
 using namespace storage::test;
@@ -114,6 +115,17 @@ TEST_F(StorageTest, ExpandFolderMacros) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(ExpandFolderMacros(text, vendor, app), expand(expected)) << text;
 }
 
+TEST_F(StorageTest, ExpandFolderMacrosSameAsRewritingTheTextAfterEachMacro) {
+  // Names with marks in them, like the home folder, so that inserted text could open a token.
+  const std::string markedVendor = "Mor#laq", markedApp = "#APPNAME#";
+  const std::vector<std::string> pieces = {"#", "APPNAME", "APPVENDOR", "USERPROFILE", "FOO", "x"};
+  forEachText(pieces, 6, [&](const std::string& text) {
+    ASSERT_EQ(ExpandFolderMacros(text, markedVendor, markedApp),
+              referenceExpandFolderMacros(text, markedVendor, markedApp))
+        << text;
+  });
+}
+
 struct TResolveCase {
   const char* Name;
   std::optional<std::string> StorageIni;  // content, or no file
@@ -138,6 +150,12 @@ const TResolveCase resolveCases[] = {
     // Macros come first: a variable's value is not searched for macros.
     {"MacroInVariableStays", "%QV_MACRO%", "#APPNAME#/"},
     {"RelativeFolder", "data", "data/"},
+    {"Utf16LittleEndian", "\xFF\xFE/\0d\0a\0t\0a\0/\0q\0\r\0\n\0"s, "/data/q/"},
+    {"Utf16BigEndian", "\xFE\xFF\0%\0Q\0V\0_\0S\0T\0O\0R\0E\0%\0/\0#\0A\0P\0P\0N\0A\0M\0E\0#"s, "/srv/Quenvar/"},
+    // The system would cut the path at the NUL byte and use another folder.
+    {"NulByteIsNoFolder", "/x/nulA\0junk"s, "{app}"},
+    {"NulByteBeforeLineBreak", "/x/nulA\0\n"s, "{app}"},
+    {"Utf16NulIsNoFolder", "\xFF\xFE/\0a\0\0\0b\0"s, "{app}"},
 };
 
 class ResolveStorage : public StorageTest, public testing::WithParamInterface<TResolveCase> {};
@@ -163,6 +181,16 @@ TEST_F(StorageTest, StorageIniThatIsNoFileOrCannotBeRead) {
   std::filesystem::remove(appDir + "Storage.ini");
   // A regular file that opens but cannot be read, even by root.
   std::filesystem::create_symlink("/proc/self/mem", appDir + "Storage.ini");
+  EXPECT_TRUE(storage::ResolveStorageIn(appDir, "Storage.ini", vendor, app));
+  EXPECT_EQ(StorageFolder(), appDir);
+}
+
+TEST_F(StorageTest, FolderWithANulByteFromAMacroIsNoFolder) {
+  std::filesystem::create_directories(dir / "config");
+  writeFile(dir / "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/docs\0junk\"\n"s);
+  const std::string appDir = dir / "app/";
+  std::filesystem::create_directory(appDir);
+  writeFile(appDir + "Storage.ini", "#USERDOCUMENTS#");
   EXPECT_TRUE(storage::ResolveStorageIn(appDir, "Storage.ini", vendor, app));
   EXPECT_EQ(StorageFolder(), appDir);
 }

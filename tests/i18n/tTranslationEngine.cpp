@@ -169,7 +169,8 @@ TEST_F(TranslationEngineTest, FoundButUnreadableFileLeavesEnglishAndAMessage) {
     bool english = CurrentTranslator() == nullptr;
     for (const TResourceString& entry : ResourceStrings())
       english = english && ResString(entry.Identifier) == entry.English;
-    EXPECT_EQ(load.Failure, "Cannot read file \"" + french + "\": Permission denied");
+    // Checked by the result: a failed expectation in the child would not reach the test.
+    const bool named = load.Failure == "Cannot read file \"" + french + "\": Permission denied";
     // The catalogue does not handle it either: the error reaches whoever builds the menu.
     bool raised = false;
     try {
@@ -178,7 +179,7 @@ TEST_F(TranslationEngineTest, FoundButUnreadableFileLeavesEnglishAndAMessage) {
     } catch (const EFileError& error) {
       raised = error.FileName() == french;
     }
-    return german && !load.Translated && load.FileName == french && english && raised;
+    return german && !load.Translated && load.FileName == french && named && english && raised;
   }));
 }
 

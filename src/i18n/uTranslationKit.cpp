@@ -39,11 +39,11 @@ std::unique_ptr<TAbstractTranslator>& translatorSlot() {
   return slot;
 }
 
-// Every resource string of UnitName (all when empty) set from Catalog; one without an entry
-// becomes its English text again.
-void translateResStrings(const TPOFile& Catalog, std::string_view UnitName) {
+// Every resource string of UnitName (of all units without one) set from Catalog; one without an
+// entry becomes its English text again.
+void translateResStrings(const TPOFile& Catalog, std::optional<std::string_view> UnitName) {
   for (const TResourceString& entry : ResourceStrings()) {
-    if (!UnitName.empty() && !SameCode(entry.Identifier.substr(0, entry.Identifier.find('.')), UnitName)) continue;
+    if (UnitName && !SameCode(entry.Identifier.substr(0, entry.Identifier.find('.')), *UnitName)) continue;
     std::string value = Catalog.Translate(entry.Identifier, entry.English);
     if (!value.empty()) SetResString(entry.Identifier, std::move(value));
   }
@@ -181,7 +181,7 @@ std::string BuildPropertyIdentifier(std::string_view ClassName, std::string_view
 
 void TranslateFromFile(const std::string& FileName) {
   TPOFile catalog(FileName);
-  translateResStrings(catalog, {});
+  translateResStrings(catalog, std::nullopt);
   SetCurrentTranslator(std::make_unique<TTranslator>(std::move(catalog)));
 }
 

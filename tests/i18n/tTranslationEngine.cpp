@@ -136,7 +136,8 @@ TEST_F(TranslationEngineTest, OneUnitAtATime) {
   EXPECT_TRUE(TranslateUnitFromFile("upasswordgenerator", kData + "/po_resource_strings.de.po"));
   EXPECT_EQ(ResString(rs::sCapitalizeWords), "Wörter großschreiben");
   EXPECT_EQ(ResString(rs::sLowerCase), "Lower case");
-  EXPECT_TRUE(TranslateUnitFromFile("nosuchunit", kData + "/po_resource_strings.de.po"));
+  for (const char* unit : {"nosuchunit", "", "fmain.snowordlistselected"})
+    EXPECT_TRUE(TranslateUnitFromFile(unit, kData + "/po_resource_strings.de.po")) << unit;
   EXPECT_EQ(ResString(rs::sNoWordListSelected), "No word list selected.");
 }
 

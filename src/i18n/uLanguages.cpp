@@ -1,8 +1,13 @@
 #include "i18n/uLanguages.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
+#include "i18n/uFileSearcher.h"
 #include "i18n/uPOFile.h"
+#include "i18n/uTranslationKit.h"
+#include "i18n/uUnicode.h"
 
 namespace {
 
@@ -31,7 +36,34 @@ std::string_view trimControls(std::string_view Text) {
   return Text;
 }
 
+int compareAsciiIgnoringCase(std::string_view A, std::string_view B) {
+  const size_t length = std::min(A.size(), B.size());
+  for (size_t i = 0; i < length; ++i) {
+    const char a = lowerAscii(A[i]);
+    const char b = lowerAscii(B[i]);
+    if (a != b) return static_cast<unsigned char>(a) < static_cast<unsigned char>(b) ? -1 : 1;
+  }
+  return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+}
+
+template <typename TCompare>
+int compareLanguagesBy(const TLanguageInfo& A, const TLanguageInfo& B, TCompare Compare) {
+  if (const int order = Compare(A.LanguageName, B.LanguageName); order != 0) return order;
+  if (const int order = Compare(A.CountryName, B.CountryName); order != 0) return order;
+  return Compare(A.Code, B.Code);
+}
+
+template <typename TCompare>
+void sortLanguagesBy(std::vector<TLanguageInfo>& List, TCompare Compare) {
+  std::sort(List.begin(), List.end(), [&](const TLanguageInfo& A, const TLanguageInfo& B) {
+    const int order = compareLanguagesBy(A, B, Compare);
+    return order != 0 ? order < 0 : A.FileName < B.FileName;
+  });
+}
+
 }  // namespace
+
+TLanguages Languages;
 
 bool SameCode(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
@@ -103,4 +135,113 @@ std::string BuildUnitTranslationFileName(std::string_view Folder, std::string_vi
   std::string path = withSeparator(Folder);
   path.append(BaseName).append(".").append(Code).append(".po");
   return path;
+}
+
+bool FindTranslationFile(const std::string& Folder, std::string_view Code, std::string& FileName) {
+  TFirstFileSearcher searcher;
+  searcher.Search(Folder, "." + std::string(Code) + ".po");
+  FileName = searcher.FirstFileName;
+  return searcher.Found;
+}
+
+std::vector<std::string> ListTranslationFiles(const std::string& LanguagesDir) {
+  std::vector<std::string> files;
+  TListFileSearcher(files).Search(LanguagesDir, ".po");
+  return files;
+}
+
+int CompareLanguages(const TLanguageInfo& A, const TLanguageInfo& B, const std::string& Locale) {
+  return compareLanguagesBy(A, B,
+                            [&](std::string_view X, std::string_view Y) { return CompareIgnoringCase(X, Y, Locale); });
+}
+
+void SortLanguages(std::vector<TLanguageInfo>& List, const std::string& Locale) {
+  if (List.size() < 2) return;
+  try {
+    sortLanguagesBy(List, [&](std::string_view X, std::string_view Y) { return CompareIgnoringCase(X, Y, Locale); });
+  } catch (const std::runtime_error&) {
+    sortLanguagesBy(List, compareAsciiIgnoringCase);
+  }
+}
+
+std::string GetLanguageCaption(const TLanguageInfo& Info) {
+  if (Info.LanguageName.empty()) return "[" + Info.Code + "]";
+  if (Info.LanguageNameNative.empty()) return Info.LanguageName;
+  return Info.LanguageName + " - " + Info.LanguageNameNative;
+}
+
+void TLanguages::LoadLanguages(const std::string& LanguagesDir, const std::string& FlagsDir) {
+  FLanguageList.clear();
+  std::vector<TLanguageInfo> list;
+  for (const std::string& file : ListTranslationFiles(LanguagesDir)) {
+    TLanguageInfo info;
+    if (!ReadLanguageInfo(file, info)) continue;
+    if (!info.Country.empty()) info.FlagFileName = BuildFlagFileName(FlagsDir, info.Country);
+    list.push_back(std::move(info));
+  }
+  FLanguageList = std::move(list);
+  m_sorted = false;
+}
+
+void TLanguages::sortOnce() const {
+  if (m_sorted) return;
+  SortLanguages(FLanguageList, IcuLocaleId(UserLocale()));
+  m_sorted = true;
+}
+
+const std::vector<TLanguageInfo>& TLanguages::LanguageList() const {
+  sortOnce();
+  return FLanguageList;
+}
+
+bool TLanguages::FindLanguage(std::string_view Code, TLanguageInfo& Info) const {
+  Info = TLanguageInfo{};
+  if (SameCode(Code, kAutomaticLanguageCode) || SameCode(Code, kDefaultLanguageCode)) return false;
+  const auto& list = LanguageList();
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&](const TLanguageInfo& Entry) { return SameCode(Entry.Code, Code); });
+  if (found == list.end()) return false;
+  Info = *found;
+  return true;
+}
+
+std::vector<TLanguageMenuItem> TLanguages::BuildMenuItems() {
+  std::vector<TLanguageMenuItem> items;
+  const auto addLanguageItem = [&](std::string_view Code, std::string Caption, const std::string& FlagFileName) {
+    TLanguageMenuItem item;
+    item.Caption = std::move(Caption);
+    item.Tag = static_cast<int>(FMenuCodes.size());
+    FMenuCodes.emplace_back(Code);
+    item.Checked = SameCode(Code, FLanguageCode);
+    if (!item.Checked) item.FlagFileName = FlagFileName;
+    items.push_back(std::move(item));
+  };
+  const auto addItem = [&](TLanguageMenuItem::TKind Kind, std::string Caption) {
+    TLanguageMenuItem item;
+    item.Kind = Kind;
+    item.Caption = std::move(Caption);
+    items.push_back(std::move(item));
+  };
+
+  addLanguageItem(kDefaultLanguageCode, "Original (English)", {});
+  if (!LanguageList().empty()) {
+    addLanguageItem(kAutomaticLanguageCode, "Autodetect", {});
+    addItem(TLanguageMenuItem::TKind::Separator, "-");
+    for (const TLanguageInfo& info : FLanguageList)
+      addLanguageItem(info.Code, GetLanguageCaption(info), info.FlagFileName);
+  }
+  if (OnHowToTranslate) {
+    addItem(TLanguageMenuItem::TKind::Separator, "-");
+    addItem(TLanguageMenuItem::TKind::Command, "How to translate?");
+  }
+  return items;
+}
+
+void TLanguages::LanguageItemClick(int Tag) const {
+  if (Tag < 0 || static_cast<size_t>(Tag) >= FMenuCodes.size()) return;
+  if (OnLanguageSelected) OnLanguageSelected(FMenuCodes[static_cast<size_t>(Tag)]);
+}
+
+void TLanguages::HowToTranslateClick() const {
+  if (OnHowToTranslate) OnHowToTranslate();
 }

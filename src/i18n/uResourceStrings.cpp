@@ -4,11 +4,6 @@
 
 namespace {
 
-struct TResourceString {
-  std::string_view Identifier;
-  std::string_view English;
-};
-
 constexpr std::array kResourceStrings{
     TResourceString{rs::sFilterWordList, "Word list"},
     TResourceString{rs::sFilterTextFiles, "Text files"},
@@ -46,6 +41,10 @@ size_t indexOf(std::string_view identifier) {
 }
 
 }  // namespace
+
+std::span<const TResourceString> ResourceStrings() {
+  return kResourceStrings;
+}
 
 const std::string& ResString(std::string_view identifier) {
   static const std::string empty;

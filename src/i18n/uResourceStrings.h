@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,14 @@ inline constexpr std::string_view sCapitalizeWords = "upasswordgenerator.scapita
 inline constexpr std::string_view sRandomCasePerWord = "upasswordgenerator.srandomcaseperword";
 inline constexpr std::string_view sShellOpenFileError = "ushellutils.sshellopenfileerror";
 }  // namespace rs
+
+struct TResourceString {
+  std::string_view Identifier;
+  std::string_view English;
+};
+
+// Every resource string with its English text, in a fixed order.
+std::span<const TResourceString> ResourceStrings();
 
 // The current value of a resource string; an unknown identifier gives an empty text.
 const std::string& ResString(std::string_view identifier);

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "i18n/uLanguages.h"
+#include "i18n/uResourceStrings.h"
 #include "i18n/uUnicode.h"
+#include "storage/uTextFile.h"
 
 namespace {
 
@@ -15,14 +17,6 @@ bool namesNoLanguage(std::string_view Locale) {
   return name.empty() || name == "C" || name == "POSIX";
 }
 
-std::string localeFromEnvironment() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value && !namesNoLanguage(value)) return value;
-  }
-  return {};
-}
-
 std::string upperAscii(std::string_view Text) {
   std::string upper(Text);
   for (char& c : upper)
@@ -30,9 +24,42 @@ std::string upperAscii(std::string_view Text) {
   return upper;
 }
 
-// An ICU locale ID for a code as users and the locale environment write it: the charset goes,
-// and a script modifier becomes the script subtag ("sd_IN@devanagari" gives sd_Deva_IN).
-std::string localeIdOf(std::string_view Code) {
+// Without ICU only the languages written right to left wherever they are used are known.
+bool isRightToLeftWithoutIcu(std::string_view Code) {
+  std::string language(Code.substr(0, Code.find_first_of("_-.@")));
+  for (char& c : language)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const std::string_view rtl : {"ar", "he", "yi", "dv", "ps", "fa", "ks", "sd", "ug", "ur"})
+    if (language == rtl) return true;
+  return false;
+}
+
+std::unique_ptr<TAbstractTranslator>& translatorSlot() {
+  static std::unique_ptr<TAbstractTranslator> slot;
+  return slot;
+}
+
+// Every resource string of UnitName (of all units without one) set from Catalog; one without an
+// entry becomes its English text again.
+void translateResStrings(const TPOFile& Catalog, std::optional<std::string_view> UnitName) {
+  for (const TResourceString& entry : ResourceStrings()) {
+    if (UnitName && !SameCode(entry.Identifier.substr(0, entry.Identifier.find('.')), *UnitName)) continue;
+    std::string value = Catalog.Translate(entry.Identifier, entry.English);
+    if (!value.empty()) SetResString(entry.Identifier, std::move(value));
+  }
+}
+
+}  // namespace
+
+std::string UserLocale() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && !namesNoLanguage(value)) return value;
+  }
+  return {};
+}
+
+std::string IcuLocaleId(std::string_view Code) {
   const size_t at = Code.find('@');
   const std::string_view modifier = at == std::string_view::npos ? std::string_view{} : Code.substr(at + 1);
   std::string_view name = Code.substr(0, at);
@@ -65,18 +92,6 @@ std::string localeIdOf(std::string_view Code) {
   return id;
 }
 
-// Without ICU only the languages written right to left wherever they are used are known.
-bool isRightToLeftWithoutIcu(std::string_view Code) {
-  std::string language(Code.substr(0, Code.find_first_of("_-.@")));
-  for (char& c : language)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  for (const std::string_view rtl : {"ar", "he", "yi", "dv", "ps", "fa", "ks", "sd", "ug", "ur"})
-    if (language == rtl) return true;
-  return false;
-}
-
-}  // namespace
-
 bool DetectLanguageIDs(const std::vector<std::string>& Arguments, std::string& Lang, std::string& FallbackLang) {
   Lang.clear();
   FallbackLang.clear();
@@ -90,7 +105,7 @@ bool DetectLanguageIDs(const std::vector<std::string>& Arguments, std::string& L
       Lang = Arguments[++i];
     }
   }
-  if (Lang.empty()) Lang = localeFromEnvironment();
+  if (Lang.empty()) Lang = UserLocale();
   if (Lang.empty()) {
     // The locale environment is the system's only word on the user's language here.
     Lang = "en_US";
@@ -108,7 +123,7 @@ bool DetectLanguage(const std::vector<std::string>& Arguments, std::string& Lang
 bool IsRightToLeftLanguage(std::string_view Code) {
   if (Code.empty()) return false;
   try {
-    return IsRightToLeftLocale(localeIdOf(Code));
+    return IsRightToLeftLocale(IcuLocaleId(Code));
   } catch (const std::runtime_error&) {
     return isRightToLeftWithoutIcu(Code);
   }
@@ -137,4 +152,58 @@ std::optional<TTextDirection> ChooseTextDirection(const TTranslationChoice& Choi
   if (SameCode(Choice.BiDiCode, "LTR")) return TTextDirection::LeftToRight;
   if (SameCode(Choice.BiDiCode, "RTL")) return TTextDirection::RightToLeft;
   return std::nullopt;
+}
+
+TTranslator::TTranslator(const std::string& FileName) : FCatalog(FileName) {}
+
+std::string TTranslator::TranslateString(std::string_view Identifier, std::string_view Content) const {
+  if (Identifier.empty()) return std::string(Content);
+  std::string translation = FCatalog.Translate(Identifier, Content);
+  return translation.empty() ? std::string(Content) : translation;
+}
+
+const TAbstractTranslator* CurrentTranslator() {
+  return translatorSlot().get();
+}
+
+void SetCurrentTranslator(std::unique_ptr<TAbstractTranslator> Translator) {
+  translatorSlot() = std::move(Translator);
+}
+
+std::string BuildPropertyIdentifier(std::string_view ClassName, std::string_view ComponentName,
+                                    std::string_view PropertyName) {
+  if (ClassName.empty() || PropertyName.empty()) return {};
+  std::string identifier(ClassName);
+  if (!ComponentName.empty()) identifier.append(".").append(ComponentName);
+  identifier.append(".").append(PropertyName);
+  return upperAscii(identifier);
+}
+
+void TranslateFromFile(const std::string& FileName) {
+  TPOFile catalog(FileName);
+  translateResStrings(catalog, std::nullopt);
+  SetCurrentTranslator(std::make_unique<TTranslator>(std::move(catalog)));
+}
+
+bool TranslateUnitFromFile(std::string_view UnitName, const std::string& FileName) {
+  if (!FileExists(FileName)) return false;
+  translateResStrings(TPOFile(FileName), UnitName);
+  return true;
+}
+
+TTranslationLoad LoadTranslation(const std::string& LanguagesDir, std::string_view Lang,
+                                 std::string_view FallbackLang) {
+  ResetResStrings();
+  SetCurrentTranslator(nullptr);
+  TTranslationLoad load;
+  if (!FindTranslationFile(LanguagesDir, Lang, load.FileName) &&
+      !FindTranslationFile(LanguagesDir, FallbackLang, load.FileName))
+    return load;
+  try {
+    TranslateFromFile(load.FileName);
+    load.Translated = true;
+  } catch (const std::runtime_error& error) {
+    load.Failure = error.what();
+  }
+  return load;
 }

@@ -1,11 +1,10 @@
 #include "wordlists/uWordLists.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string_view>
-#include <system_error>
 
+#include "i18n/uFileSearcher.h"
 #include "i18n/uUnicode.h"
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
@@ -21,36 +20,6 @@ std::string& wordListsFolder() {
 
 bool isPathDelim(char c) {
   return c == '\\' || c == '/';
-}
-
-bool endsWithNoCase(std::string_view Text, std::string_view Suffix) {
-  if (Text.size() < Suffix.size()) return false;
-  return std::equal(Suffix.begin(), Suffix.end(), Text.end() - static_cast<std::ptrdiff_t>(Suffix.size()),
-                    [](char a, char b) {
-                      auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-                      return lower(a) == lower(b);
-                    });
-}
-
-// The folder searcher: regular files (links followed) directly in Folder whose names end with
-// Ext in any letter case, each as Folder + name. Errors end the search quietly.
-std::vector<std::string> findFilesWithExt(const std::string& Folder, std::string_view Ext) {
-  std::vector<std::string> found;
-  if (Folder.empty()) return found;
-  std::string prefix = Folder;
-  if (!isPathDelim(prefix.back())) prefix += PathDelim;
-
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path folder(std::u8string_view(reinterpret_cast<const char8_t*>(Folder.data()), Folder.size()));
-  fs::directory_iterator it(folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::u8string name8 = it->path().filename().u8string();
-    const std::string name(name8.begin(), name8.end());
-    std::error_code typeEc;
-    if (endsWithNoCase(name, Ext) && it->is_regular_file(typeEc)) found.push_back(prefix + name);
-  }
-  return found;
 }
 
 void sortNoCase(std::vector<std::string>& Names) {
@@ -102,7 +71,8 @@ std::string ResolveWordList(const std::string& Text) {
 }
 
 void ListWordLists(const std::string& Folder, std::vector<std::string>& Target, bool Sort) {
-  std::vector<std::string> names = findFilesWithExt(Folder, kWordListExt);
+  std::vector<std::string> names;
+  TListFileSearcher(names).Search(Folder, kWordListExt);
   for (std::string& name : names) name = WordListNameFromPath(name);
   if (Sort) sortNoCase(names);
   Target = std::move(names);

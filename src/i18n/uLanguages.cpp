@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "i18n/uFileSearcher.h"
+#include "storage/uFileSearcher.h"
 #include "i18n/uPOFile.h"
 #include "i18n/uTranslationKit.h"
 #include "i18n/uUnicode.h"

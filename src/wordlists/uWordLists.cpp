@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "i18n/uFileSearcher.h"
+#include "storage/uFileSearcher.h"
 #include "i18n/uUnicode.h"
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"

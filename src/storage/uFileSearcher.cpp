@@ -1,4 +1,4 @@
-#include "i18n/uFileSearcher.h"
+#include "storage/uFileSearcher.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -139,7 +139,9 @@ std::string BuildUnitTranslationFileName(std::string_view Folder, std::string_vi
 
 bool FindTranslationFile(const std::string& Folder, std::string_view Code, std::string& FileName) {
   TFirstFileSearcher searcher;
-  searcher.Search(Folder, "." + std::string(Code) + ".po");
+  std::string ending = ".";
+  ending.append(Code).append(".po");
+  searcher.Search(Folder, ending);
   FileName = searcher.FirstFileName;
   return searcher.Found;
 }

@@ -41,6 +41,7 @@
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtLocatableForm.h"
 #include "ui/uQtText.h"
+#include "ui/uTranslatorHook.h"
 #include "wordlists/uWordLists.h"
 
 TFormMain* FormMain = nullptr;
@@ -158,6 +159,7 @@ QString withDefaultSuffix(const QString& Path, const QString& Suffix) {
 QAction* addMenuItem(QMenu* Menu, const char* Name, QAction* Action) {
   auto* item = new QAction(Menu);
   item->setObjectName(QLatin1String(Name));
+  MarkTextAsFollowing(item);
   const auto follow = [item, Action] {
     QString text = Action->text();
     if (!Action->shortcut().isEmpty())
@@ -175,6 +177,7 @@ QAction* addMenuItem(QMenu* Menu, const char* Name, QAction* Action) {
 }
 
 void bindButtonToAction(QPushButton* Button, QAction* Action) {
+  MarkTextAsFollowing(Button);
   const auto follow = [Button, Action] {
     Button->setText(Action->text());
     Button->setEnabled(Action->isEnabled());
@@ -197,6 +200,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   createActions();
   createControls();
   createMenus();
+  TranslateWindow(this);
   resize(QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
   FormCreate();
 }

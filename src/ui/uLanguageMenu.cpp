@@ -5,10 +5,29 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <utility>
 #include <vector>
 
 #include "i18n/uLanguages.h"
+#include "storage/uShellFolders.h"
 #include "ui/uQtText.h"
+
+namespace {
+
+std::string& languagesFolderSetting() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
+std::string LanguagesFolder() {
+  return languagesFolderSetting().empty() ? AppFolder() + "Languages" : languagesFolderSetting();
+}
+
+void SetLanguagesFolder(std::string Folder) {
+  languagesFolderSetting() = std::move(Folder);
+}
 
 QIcon LoadFlagImage(const std::string& FileName) {
   if (FileName.empty()) return {};

@@ -6,6 +6,11 @@
 class QMenu;
 class TLanguages;
 
+// The folder of the translations, with their flags in its "Flags" folder: "Languages" beside the
+// executable unless set.
+std::string LanguagesFolder();
+void SetLanguagesFolder(std::string Folder);
+
 // The size of a flag in the Language menu.
 inline constexpr QSize kFlagSize(16, 11);
 

@@ -16,6 +16,7 @@
 #include "ui/uClipboard.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtText.h"
+#include "ui/uTranslatorHook.h"
 
 TFormAbout* FormAbout = nullptr;
 
@@ -59,6 +60,7 @@ void makeLink(QLabel* Label) {
 
 TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent), m_shellOpener(&ShellOpenWithMessageBox) {
   buildLayout();
+  TranslateWindow(this);
   FormCreate();
 }
 

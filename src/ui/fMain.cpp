@@ -31,6 +31,7 @@
 #include <iterator>
 
 #include "engine/uTextUtils.h"
+#include "i18n/uLanguages.h"
 #include "i18n/uResourceStrings.h"
 #include "info/uProductInfo.h"
 #include "storage/uSettings.h"
@@ -38,9 +39,11 @@
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
 #include "ui/uClipboard.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtLocatableForm.h"
 #include "ui/uQtText.h"
+#include "ui/uTranslatorHook.h"
 #include "wordlists/uWordLists.h"
 
 TFormMain* FormMain = nullptr;
@@ -132,12 +135,6 @@ QString joinLines(const std::vector<std::string>& Lines) {
   return ToQString(text);
 }
 
-bool sameTextAscii(std::string_view A, std::string_view B) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(), [&](char a, char b) { return lower(a) == lower(b); });
-}
-
 std::string trimControls(const std::string& Text) {
   const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 33; };
   const auto first = std::find_if_not(Text.begin(), Text.end(), isControl);
@@ -158,6 +155,7 @@ QString withDefaultSuffix(const QString& Path, const QString& Suffix) {
 QAction* addMenuItem(QMenu* Menu, const char* Name, QAction* Action) {
   auto* item = new QAction(Menu);
   item->setObjectName(QLatin1String(Name));
+  MarkTextAsFollowing(item);
   const auto follow = [item, Action] {
     QString text = Action->text();
     if (!Action->shortcut().isEmpty())
@@ -175,6 +173,7 @@ QAction* addMenuItem(QMenu* Menu, const char* Name, QAction* Action) {
 }
 
 void bindButtonToAction(QPushButton* Button, QAction* Action) {
+  MarkTextAsFollowing(Button);
   const auto follow = [Button, Action] {
     Button->setText(Action->text());
     Button->setEnabled(Action->isEnabled());
@@ -197,11 +196,14 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   createActions();
   createControls();
   createMenus();
+  TranslateWindow(this);
   resize(QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
   FormCreate();
 }
 
 TFormMain::~TFormMain() {
+  Languages.OnLanguageSelected = nullptr;
+  Languages.OnHowToTranslate = nullptr;
   // Destroying the controls moves the focus; this window must not hear of it any more.
   disconnect(qApp, nullptr, this, nullptr);
 }
@@ -529,24 +531,17 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::buildLanguageMenu() {
-  // What an empty language catalogue offers; the catalogue appends its languages after the
-  // built-in English item.
-  const std::string defaultCode = "DEFAULT";
-  auto* original = MI_Language->addAction(QStringLiteral("Original (English)"));
-  original->setObjectName(QStringLiteral("MI_Language_DEFAULT"));
-  original->setCheckable(true);
-  const bool current = sameTextAscii(Settings.LanguageCode, defaultCode);
-  original->setChecked(current);
-  // A choice applies at the next start, so the check marks stay as they are.
-  connect(original, &QAction::triggered, this, [this, original, current, defaultCode] {
-    original->setChecked(current);
-    LanguageSelected(defaultCode);
-  });
-
-  MI_Language->addSeparator();
-  auto* howTo = MI_Language->addAction(QStringLiteral("How to translate?"));
-  howTo->setObjectName(QStringLiteral("MI_HowToTranslate"));
-  connect(howTo, &QAction::triggered, this, &TFormMain::HowToTranslate);
+  // The choice is stored and applies at the next start.
+  Languages.OnLanguageSelected = [this](const std::string& LangCode) { LanguageSelected(LangCode); };
+  Languages.OnHowToTranslate = [this] { HowToTranslate(); };
+  const std::string folder = LanguagesFolder();
+  try {
+    Languages.LoadLanguages(folder, folder + "/Flags");
+  } catch (const std::exception& error) {
+    // English stays on offer.
+    ShowWarningBox(this, error.what());
+  }
+  BuildMenu(Languages, MI_Language);
 }
 
 void TFormMain::LoadFromSettings() {

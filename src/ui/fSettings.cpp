@@ -8,6 +8,7 @@
 
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
+#include "ui/uTranslatorHook.h"
 
 TFormSettings* FormSettings = nullptr;
 
@@ -64,6 +65,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
 
   setTabOrder(CheckBox_RememberLocationMainWindow, BB_Save);
   setTabOrder(BB_Save, BB_Cancel);
+  TranslateWindow(this);
   fitSize();
 
   connect(BB_Save, &QPushButton::clicked, this, &TFormSettings::BB_SaveClick);

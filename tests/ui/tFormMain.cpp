@@ -27,6 +27,7 @@
 #include <optional>
 #include <sstream>
 
+#include "i18n/uLanguages.h"
 #include "i18n/uResourceStrings.h"
 #include "storage/uSettings.h"
 #include "storage/uShellFolders.h"
@@ -35,6 +36,7 @@
 #include "tUiTestKit.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uQtText.h"
 #include "wordlists/uWordLists.h"
 
@@ -120,6 +122,8 @@ class FormMainTest : public ::testing::Test {
   void TearDown() override {
     m_form.reset();
     SetWordListsFolder("");
+    SetLanguagesFolder("");
+    Languages.SetLanguageCode("");
     Settings.SetDefaults();
   }
 
@@ -727,6 +731,25 @@ TEST_F(FormMainTest, PickedWordListFileIsUsedByGenerate) {
   EXPECT_EQ(form.OpenFolder, m_folder.path());
 }
 
+TEST_F(FormMainTest, LanguageMenuListsTheTranslationsOfTheLanguagesFolder) {
+  SetLanguagesFolder(QUENVAR_TEST_DATA "/languages/one");
+  Languages.SetLanguageCode("AUTOMATIC");
+  TTestFormMain& form = CreateForm();
+  const QList<QAction*> items = Child<QMenu>(&form, "MI_Language")->actions();
+  ASSERT_EQ(items.size(), 6);
+  EXPECT_EQ(items[1]->text(), "Autodetect");
+  EXPECT_TRUE(items[1]->isChecked());
+  EXPECT_EQ(items[3]->text(), "German - Deutsch");
+  EXPECT_FALSE(items[3]->icon().isNull());
+  EXPECT_EQ(items[5]->text(), "How to translate?");
+
+  TMessageBoxRecorder boxes;
+  items[3]->trigger();
+  EXPECT_EQ(Settings.LanguageCode, "de");
+  EXPECT_FALSE(items[3]->isChecked());
+  EXPECT_EQ(boxes.Boxes.size(), 1u);
+}
+
 TEST_F(FormMainTest, LanguageMenuOffersOriginalEnglishAndHowToTranslate) {
   struct {
     const char* Saved;
@@ -736,6 +759,7 @@ TEST_F(FormMainTest, LanguageMenuOffersOriginalEnglishAndHowToTranslate) {
     SCOPED_TRACE(c.Saved);
     Settings.SetDefaults();
     Settings.LanguageCode = c.Saved;
+    Languages.SetLanguageCode(c.Saved);  // as start-up puts it in force
     TTestFormMain& form = CreateForm();
     const QList<QAction*> items = Child<QMenu>(&form, "MI_Language")->actions();
     ASSERT_EQ(items.size(), 3);

@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "app/uProgram.h"
+#include "i18n/uLanguages.h"
+#include "i18n/uTranslationKit.h"
+#include "storage/uSettings.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
 #include "ui/fSettings.h"
@@ -12,6 +15,11 @@
 
 int RunInteractive(int& argc, char** argv) {
   const std::optional<std::string> settingsError = StartUp();
+  // The language in force, which the Language menu checks. Translations are not loaded yet: the
+  // program speaks English whatever is chosen.
+  Languages.SetLanguageCode(
+      ChooseTranslation(Settings.LanguageCode, Settings.BiDiCode, std::vector<std::string>(argv + 1, argv + argc))
+          .LanguageCode);
 
   TQuenvarApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quenvar.svg")));

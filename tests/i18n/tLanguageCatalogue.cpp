@@ -11,6 +11,7 @@
 
 #include "i18n/uLanguages.h"
 #include "storage/uTextFile.h"
+#include "tIcuLoaded.h"
 #include "tTestHelpers.h"
 
 namespace {
@@ -60,13 +61,6 @@ std::vector<std::string> codesSelectedBy(TLanguages& Catalogue, const std::vecto
   for (const auto& item : Items)
     if (item.Kind == TKind::Language) Catalogue.LanguageItemClick(item.Tag);
   return codes;
-}
-
-bool icuLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);)
-    if (line.find("/libicu") != std::string::npos) return true;
-  return false;
 }
 
 }  // namespace
@@ -324,14 +318,14 @@ TEST(LanguageCatalogueDeathTest, OnlyTheOrderLoadsIcu) {
   writeFile(dir / "Quenvar.fr.po", header("French", "", "FR", ""));
   EXPECT_EXIT(
       {
-        int code = icuLoaded() ? 1 : 0;
+        int code = IcuLoaded() ? 1 : 0;
         TLanguages catalogue;
         catalogue.LoadLanguages(dir.path(), dir / "Flags");
         std::string fileName;
         FindTranslationFile(dir.path(), "de", fileName);
-        if (code == 0 && icuLoaded()) code = 2;
+        if (code == 0 && IcuLoaded()) code = 2;
         if (code == 0 && catalogue.BuildMenuItems().at(3).Caption != "French") code = 3;
-        if (code == 0 && !icuLoaded()) code = 4;
+        if (code == 0 && !IcuLoaded()) code = 4;
         std::fflush(nullptr);
         std::_Exit(code);
       },

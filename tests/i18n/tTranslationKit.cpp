@@ -11,6 +11,7 @@
 #include "i18n/uLanguages.h"
 #include "i18n/uPOFile.h"
 #include "i18n/uTranslationKit.h"
+#include "tIcuLoaded.h"
 
 namespace {
 
@@ -50,13 +51,6 @@ class TranslationKitTest : public ::testing::Test {
  private:
   std::vector<std::optional<std::string>> m_saved;
 };
-
-bool icuLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);)
-    if (line.find("/libicu") != std::string::npos) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -236,14 +230,14 @@ TEST(TextDirectionDeathTest, OnlyTheDirectionLoadsIcu) {
   const std::string data = QUENVAR_TEST_DATA;
   EXPECT_EXIT(
       {
-        int code = icuLoaded() ? 1 : 0;
+        int code = IcuLoaded() ? 1 : 0;
         const TTranslationChoice choice = ChooseTranslation("", "", {"--LANG=ar"});
         TLanguageInfo info;
         ReadLanguageInfo(data + "/po_header_after_comments_fuzzy.pt_BR.po", info);
         const TPOFile catalogue(data + "/po_escapes.de.po");
-        if (code == 0 && icuLoaded()) code = 2;
+        if (code == 0 && IcuLoaded()) code = 2;
         if (code == 0 && ChooseTextDirection(choice) != TTextDirection::RightToLeft) code = 3;
-        if (code == 0 && !icuLoaded()) code = 4;
+        if (code == 0 && !IcuLoaded()) code = 4;
         std::fflush(nullptr);
         std::_Exit(code);
       },

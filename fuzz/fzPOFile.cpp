@@ -70,8 +70,8 @@ void checkTranslate(const TPOFile& Catalogue) {
         const std::string expected = expectedTranslation(found, original);
         fuzz::check(Catalogue.Translate(identifier, original) == expected, "the first entry of an identifier answers");
         fuzz::check(Catalogue.Translate(upperAscii(identifier), original) == expected, "identifiers match in any case");
-        // Only an entry without msgid (a header given a reference) can answer with nothing.
-        if (!found->Original.empty())
+        // Only an entry without msgid (a header given a reference) can answer a text with nothing.
+        if (!original.empty() && !found->Original.empty())
           fuzz::check(!Catalogue.Translate(identifier, original).empty(), "a text is never translated to nothing");
       }
     }

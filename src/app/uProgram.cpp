@@ -9,6 +9,7 @@
 #include "app/uGenerationRun.h"
 #include "app/uMessages.h"
 #include "app/uUiLibrary.h"
+#include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
 #include "storage/uShellFolders.h"
 #include "storage/uStorage.h"
@@ -18,16 +19,37 @@
 namespace {
 
 // Batch messages go to standard error; where a display is present the warning box is shown too.
+// The translation is read before the first message only: a run with nothing to say reads no file.
 class TBatchMessages : public TStandardErrorSink {
  public:
-  void ShowWarning(const std::string& Message) override {
+  explicit TBatchMessages(const std::vector<std::string>& Arguments) : m_arguments(Arguments) {}
+
+  void ShowWarning(const std::string& Message) override { warn(translated(Message)); }
+  void ShowError(const std::string& Message) { TStandardErrorSink::ShowError(translated(Message)); }
+
+ private:
+  void warn(const std::string& Message) {
     TStandardErrorSink::ShowWarning(Message);
     if (TUiLibrary::DisplayAvailable()) TUiLibrary::ShowWarningBox(Message);
   }
+
+  std::string translated(const std::string& Message) {
+    if (!m_translationRead) {
+      m_translationRead = true;
+      const TTranslationStart start =
+          InitTranslation(Settings.LanguageCode, Settings.BiDiCode, m_arguments, AppFolder() + "Languages");
+      if (!start.Load.Failure.empty()) warn(start.Load.Failure);
+    }
+    return TranslateMessage(Message);
+  }
+
+  const std::vector<std::string>& m_arguments;
+  bool m_translationRead = false;
 };
 
-int generateInto(const TCommandLine& CommandLine, const std::optional<std::string>& SettingsError) {
-  TBatchMessages messages;
+int generateInto(const TCommandLine& CommandLine, const std::vector<std::string>& Args,
+                 const std::optional<std::string>& SettingsError) {
+  TBatchMessages messages(Args);
   if (CommandLine.Mode == TRunMode::File && CommandLine.OutputPath.empty()) {
     messages.ShowError(OptionPrefix() + "file needs the path of the output file");
     return ecOutputFile;
@@ -81,7 +103,7 @@ int RunProgram(const std::vector<std::string>& Args) {
   if (commandLine.Mode == TRunMode::Interactive) return TUiLibrary::RunWindows(Args);
 
   const std::optional<std::string> settingsError = StartUp();
-  const int exitCode = generateInto(commandLine, settingsError);
+  const int exitCode = generateInto(commandLine, Args, settingsError);
   // The passwords were delivered: a lost settings file is told, the exit code stays.
   if (const std::optional<std::string> saveFailure = ShutDown(settingsError))
     TStandardErrorSink().ShowError(*saveFailure);

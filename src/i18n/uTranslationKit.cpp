@@ -207,3 +207,34 @@ TTranslationLoad LoadTranslation(const std::string& LanguagesDir, std::string_vi
   }
   return load;
 }
+
+TTranslationStart InitTranslation(std::string_view LanguageCode, std::string_view BiDiCode,
+                                  const std::vector<std::string>& Arguments, const std::string& LanguagesDir) {
+  TTranslationStart start;
+  start.Choice = ChooseTranslation(LanguageCode, BiDiCode, Arguments);
+  if (start.Choice.Translate) {
+    start.Load = LoadTranslation(LanguagesDir, start.Choice.Lang, start.Choice.FallbackLang);
+  } else {
+    ResetResStrings();
+    SetCurrentTranslator(nullptr);
+  }
+  Languages.SetLanguageCode(start.Choice.LanguageCode);
+  Languages.SetBiDiCode(start.Choice.BiDiCode);
+  return start;
+}
+
+std::string TranslateMessage(std::string_view Message) {
+  constexpr std::string_view kPlaceholder = "%s";
+  for (const TResourceString& entry : ResourceStrings()) {
+    if (entry.English == Message) return ResString(entry.Identifier);
+    const size_t at = entry.English.find(kPlaceholder);
+    if (at == std::string_view::npos) continue;
+    const std::string_view before = entry.English.substr(0, at);
+    const std::string_view after = entry.English.substr(at + kPlaceholder.size());
+    if (Message.size() >= before.size() + after.size() && Message.substr(0, before.size()) == before &&
+        Message.substr(Message.size() - after.size()) == after)
+      return FormatMessage(ResString(entry.Identifier),
+                           Message.substr(before.size(), Message.size() - before.size() - after.size()));
+  }
+  return std::string(Message);
+}

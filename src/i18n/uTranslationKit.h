@@ -109,3 +109,19 @@ struct TTranslationLoad {
 // ending in "..po" matches then), and translates from the first found. A file found but unreadable
 // leaves the program in English; the message in Failure is for the caller to show.
 TTranslationLoad LoadTranslation(const std::string& LanguagesDir, std::string_view Lang, std::string_view FallbackLang);
+
+struct TTranslationStart {
+  TTranslationChoice Choice;
+  TTranslationLoad Load;
+};
+
+// The program's language at start-up: chooses the translation for the saved codes and Arguments
+// (ChooseTranslation), loads it from LanguagesDir (LoadTranslation; English when none is asked
+// for) and puts the language and direction codes in force in Languages.
+TTranslationStart InitTranslation(std::string_view LanguageCode, std::string_view BiDiCode,
+                                  const std::vector<std::string>& Arguments, const std::string& LanguagesDir);
+
+// A message made of one resource string in English, in the current translation: the English text
+// of a resource string gives its current value, and one with "%s" matched around its argument is
+// formatted again. Any other message comes back as it is.
+std::string TranslateMessage(std::string_view Message);

@@ -4,25 +4,25 @@
 #include <memory>
 
 #include "app/uProgram.h"
-#include "i18n/uLanguages.h"
-#include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
+#include "storage/uShellFolders.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
 #include "ui/fSettings.h"
 #include "ui/uApplication.h"
 #include "ui/uMessageBoxes.h"
+#include "ui/uUiTranslation.h"
 
 int RunInteractive(int& argc, char** argv) {
   const std::optional<std::string> settingsError = StartUp();
-  // The language in force, which the Language menu checks. Translations are not loaded yet: the
-  // program speaks English whatever is chosen.
-  Languages.SetLanguageCode(
-      ChooseTranslation(Settings.LanguageCode, Settings.BiDiCode, std::vector<std::string>(argv + 1, argv + argc))
-          .LanguageCode);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
 
   TQuenvarApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quenvar.svg")));
+  // Before the first window: each translates its texts as it is built.
+  if (const std::optional<std::string> translationFailure =
+          InitUiTranslation(Settings.LanguageCode, Settings.BiDiCode, arguments, AppFolder() + "Languages"))
+    ShowWarningBox(nullptr, *translationFailure);
   if (settingsError)
     ShowWarningBox(
         nullptr, *settingsError + "\r\n\r\nQuenvar goes on with the default settings and will not replace that file.");

@@ -184,6 +184,43 @@ TEST_F(TranslationEngineTest, FoundButUnreadableFileLeavesEnglishAndAMessage) {
   }));
 }
 
+TEST_F(TranslationEngineTest, InitTranslationLoadsTheChoiceAndPutsItsCodesInForce) {
+  addTranslation("Quenvar.de.po");
+  const TTranslationStart german = InitTranslation("", "", {"--LANG=de_AT"}, languagesDir());
+  EXPECT_TRUE(german.Load.Translated);
+  EXPECT_EQ(german.Choice.FallbackLang, "de");
+  expectGermanStringTable();
+  ASSERT_NE(CurrentTranslator(), nullptr);
+  EXPECT_EQ(Languages.LanguageCode(), "AUTOMATIC");
+  EXPECT_EQ(Languages.BiDiCode(), "AUTO");
+
+  // "DEFAULT" drops the translation the run had.
+  const TTranslationStart english = InitTranslation("DEFAULT", "RTL", {"--LANG=de"}, languagesDir());
+  EXPECT_FALSE(english.Load.Translated);
+  EXPECT_EQ(english.Load.FileName, "");
+  expectEnglishStringTable();
+  EXPECT_EQ(CurrentTranslator(), nullptr);
+  EXPECT_EQ(Languages.LanguageCode(), "DEFAULT");
+  EXPECT_EQ(Languages.BiDiCode(), "RTL");
+}
+
+TEST_F(TranslationEngineTest, MessagesMadeInEnglishComeBackTranslated) {
+  addTranslation("Quenvar.de.po");
+  ASSERT_TRUE(LoadTranslation(languagesDir(), "de", "de").Translated);
+  const struct {
+    std::string English;
+    std::string Expected;
+  } cases[] = {
+      {"No word list selected.", "Keine Wortliste ausgewählt."},
+      {"Word list file not found: /tmp/a b.txt", "Wortlistendatei nicht gefunden: /tmp/a b.txt"},
+      {"Word list file not found: ", "Wortlistendatei nicht gefunden: "},
+      {"Lower case", "Lower case"},                        // no translation in force
+      {"No word list selected", "No word list selected"},  // not a resource string
+      {"Cannot write /tmp/x: Permission denied", "Cannot write /tmp/x: Permission denied"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateMessage(c.English), c.Expected) << c.English;
+}
+
 TEST(TranslationIdentifiers, PropertyIdentifiers) {
   const struct {
     const char* ClassName;

@@ -1,0 +1,47 @@
+#include "ui/uUiTranslation.h"
+
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+
+#include "i18n/uTranslationKit.h"
+
+namespace {
+
+std::unique_ptr<QTranslator>& qtTranslatorSlot() {
+  static std::unique_ptr<QTranslator> slot;
+  return slot;
+}
+
+// Qt's catalogue for Code: QTranslator drops "_" and "." suffixes itself (de_DE.UTF-8 finds qtbase_de).
+bool loadQtTranslation(QTranslator& Translator, const std::string& Code) {
+  if (Code.empty()) return false;
+  const std::string name = "qtbase_" + Code.substr(0, Code.find('@'));
+  return Translator.load(QString::fromStdString(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+}  // namespace
+
+std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std::string_view BiDiCode,
+                                             const std::vector<std::string>& Arguments,
+                                             const std::string& LanguagesDir) {
+  const TTranslationStart start = InitTranslation(LanguageCode, BiDiCode, Arguments, LanguagesDir);
+
+  if (const std::optional<TTextDirection> direction = ChooseTextDirection(start.Choice))
+    QGuiApplication::setLayoutDirection(*direction == TTextDirection::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+
+  if (qtTranslatorSlot()) QCoreApplication::removeTranslator(qtTranslatorSlot().get());
+  qtTranslatorSlot().reset();
+  if (start.Choice.Translate) {
+    auto translator = std::make_unique<QTranslator>();
+    if (loadQtTranslation(*translator, start.Choice.Lang) ||
+        loadQtTranslation(*translator, start.Choice.FallbackLang)) {
+      QCoreApplication::installTranslator(translator.get());
+      qtTranslatorSlot() = std::move(translator);
+    }
+  }
+
+  if (start.Load.Failure.empty()) return std::nullopt;
+  return start.Load.Failure;
+}

@@ -1,0 +1,79 @@
+// The interactive start's language: the program's own texts, Qt's texts and the layout direction.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "i18n/uLanguages.h"
+#include "i18n/uResourceStrings.h"
+#include "tUiTestKit.h"
+#include "ui/fMain.h"
+#include "ui/uQtText.h"
+#include "ui/uUiTranslation.h"
+
+namespace {
+
+class UiTranslationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_folder.isValid());
+    uitest::WriteBytes(
+        m_folder.filePath("Quenvar.de.po"),
+        "msgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "#: tformmain.caption\nmsgid \"Quenvar\"\nmsgstr \"Quenvar (de)\"\n\n"
+        "#: fmain.snowordlistselected\nmsgid \"No word list selected.\"\n"
+        "msgstr \"Keine Wortliste gewählt.\"\n");
+  }
+  void TearDown() override {
+    InitUiTranslation("DEFAULT", "", {}, languages());
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+  }
+  std::string languages() const { return m_folder.path().toStdString(); }
+
+ private:
+  QTemporaryDir m_folder;
+};
+
+std::string qtCancel() {
+  return FromQString(QCoreApplication::translate("QPlatformTheme", "Cancel"));
+}
+
+}  // namespace
+
+TEST_F(UiTranslationTest, LangFromTheCommandLineTranslatesWindowsMessagesAndQt) {
+  EXPECT_EQ(InitUiTranslation("", "", {"--LANG=de"}, languages()), std::nullopt);
+  EXPECT_EQ(Languages.LanguageCode(), "AUTOMATIC");
+  EXPECT_EQ(Languages.BiDiCode(), "AUTO");
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(ResString(rs::sNoWordListSelected), "Keine Wortliste gewählt.");
+  EXPECT_EQ(qtCancel(), "Abbrechen");
+  TFormMain main;
+  EXPECT_EQ(FromQString(main.windowTitle()), "Quenvar (de)");
+
+  // Back to English: the program's and Qt's texts alike.
+  EXPECT_EQ(InitUiTranslation("DEFAULT", "", {"--LANG=de"}, languages()), std::nullopt);
+  EXPECT_EQ(ResString(rs::sNoWordListSelected), "No word list selected.");
+  EXPECT_EQ(qtCancel(), "Cancel");
+  TFormMain english;
+  EXPECT_EQ(FromQString(english.windowTitle()), "Quenvar");
+}
+
+TEST_F(UiTranslationTest, DirectionFollowsTheLanguageUnlessSetOtherwise) {
+  const struct {
+    const char* LanguageCode;
+    const char* BiDiCode;
+    std::vector<std::string> Args;
+    Qt::LayoutDirection Expected;
+  } cases[] = {
+      {"", "", {"--LANG=ar"}, Qt::RightToLeft},           {"he", "", {}, Qt::RightToLeft},
+      {"", "LTR", {"--LANG=ar"}, Qt::LeftToRight},        {"", "", {"--LANG=de"}, Qt::LeftToRight},
+      {"DEFAULT", "RTL", {"--LANG=de"}, Qt::RightToLeft},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.LanguageCode) + "/" + c.BiDiCode);
+    QApplication::setLayoutDirection(c.Expected == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight);
+    EXPECT_EQ(InitUiTranslation(c.LanguageCode, c.BiDiCode, c.Args, languages()), std::nullopt);
+    EXPECT_EQ(QApplication::layoutDirection(), c.Expected);
+  }
+}

@@ -17,7 +17,8 @@ std::unique_ptr<QTranslator>& qtTranslatorSlot() {
 // Qt's catalogue for Code: QTranslator drops "_" and "." suffixes itself (de_DE.UTF-8 finds qtbase_de).
 bool loadQtTranslation(QTranslator& Translator, const std::string& Code) {
   if (Code.empty()) return false;
-  const std::string name = "qtbase_" + Code.substr(0, Code.find('@'));
+  std::string name = "qtbase_";
+  name.append(Code, 0, Code.find('@'));
   return Translator.load(QString::fromStdString(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
@@ -33,7 +34,8 @@ std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std:
 
   if (qtTranslatorSlot()) QCoreApplication::removeTranslator(qtTranslatorSlot().get());
   qtTranslatorSlot().reset();
-  if (start.Choice.Translate) {
+  // A translation that could not be read leaves the whole program in English, Qt's texts too.
+  if (start.Choice.Translate && start.Load.Failure.empty()) {
     auto translator = std::make_unique<QTranslator>();
     if (loadQtTranslation(*translator, start.Choice.Lang) ||
         loadQtTranslation(*translator, start.Choice.FallbackLang)) {

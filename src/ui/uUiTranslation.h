@@ -7,7 +7,7 @@
 // The program's language for the windows (InitTranslation), and for the application: its layout
 // direction (ChooseTextDirection) and Qt's own texts for the language, or its fallback, from Qt's
 // translations folder. Needs the application object. Returns why a translation file that was found
-// could not be read; the program is then in English.
+// could not be read; the program, Qt's texts too, is then in English.
 std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std::string_view BiDiCode,
                                              const std::vector<std::string>& Arguments,
                                              const std::string& LanguagesDir);

@@ -325,3 +325,27 @@ TEST(WindowsEndToEnd, UnreadableSettingsAreReportedAndKeptWhileTheWindowGoesOn) 
   ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0644), 0);
   EXPECT_EQ(app.Read("Settings.ini"), settings);
 }
+
+TEST(WindowsEndToEnd, LangOnTheCommandLineTranslatesTheWindows) {
+  TXvfb x;
+  TAppFolder app;
+  app.Write("Languages/Quenvar.de.po", ReadTestData("Languages/Quenvar.de.po"));
+  const int pid = app.Start({"--LANG=de"}, x.Display());
+  ASSERT_TRUE(pressInWindow(x, "Quenvar auf Deutsch", "alt+F4")) << "no translated main window";
+  EXPECT_EQ(WaitForExit(pid, 20), 0);
+}
+
+TEST(WindowsEndToEnd, UnreadableTranslationIsReportedAndTheWindowsGoOnInEnglish) {
+  TXvfb x;
+  TAppFolder app;
+  app.Write("Languages/Quenvar.de.po", ReadTestData("Languages/Quenvar.de.po"));
+  // The folder is listed, the file is not readable.
+  ASSERT_EQ(chmod(app.Path("Languages").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(app.Path("Languages/Quenvar.de.po").c_str(), 0), 0);
+  const int pid = app.Start({"--LANG=de"}, x.Display(), /*AsUnprivileged=*/true);
+  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the warning about the translation file did not appear";
+  // The Language menu reads the same folder and tells about the file again.
+  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the Language menu did not tell about the file";
+  ASSERT_TRUE(pressInWindow(x, "Quenvar", "alt+F4")) << "the English main window did not appear after the warning";
+  EXPECT_EQ(WaitForExit(pid, 20), 0);
+}

@@ -209,8 +209,12 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool sharedFolder(const struct stat& folder) {
-  return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+// Whether Owner's file or link in Folder is another user's in a sticky world-writable folder such
+// as /tmp: owned by neither us nor the folder's owner, so that user may read what goes there.
+bool foreignInSharedFolder(uid_t Owner, const std::string& Folder) {
+  struct stat folder {};
+  return ::stat(Folder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
+         Owner != ::geteuid() && Owner != folder.st_uid;
 }
 
 // What a path names once the links of its last part are followed, also a dangling one (its
@@ -236,12 +240,8 @@ TTarget resolveTarget(const std::string& path, bool SharedFolderRules) {
     if (!S_ISLNK(link.st_mode)) break;
     if (depth == 40) failWrite(path, ELOOP);
     const std::string folder = parentFolder(target.Path);
-    if (SharedFolderRules) {
-      struct stat owner {};
-      if (::stat(folder.c_str(), &owner) == 0 && sharedFolder(owner) && link.st_uid != ::geteuid() &&
-          link.st_uid != owner.st_uid)
-        failWrite(path, EACCES, "Link made by another user in a shared folder");
-    }
+    if (SharedFolderRules && foreignInSharedFolder(link.st_uid, folder))
+      failWrite(path, EACCES, "Link made by another user in a shared folder");
     if (char* real = ::realpath(folder.c_str(), nullptr)) {
       target.ThroughDescriptor = std::string_view(real).starts_with("/proc/");
       std::free(real);
@@ -376,12 +376,8 @@ void replaceFile(const std::string& path, std::string_view bytes, const TReplace
   }
   if (target.Exists) {
     if (!writableByMode(old)) failWrite(path, EACCES);
-    if (rules.ForOutput) {
-      struct stat folder {};
-      if (::stat(parentFolder(target.Path).c_str(), &folder) == 0 && sharedFolder(folder) &&
-          old.st_uid != ::geteuid() && old.st_uid != folder.st_uid)
-        failWrite(path, EACCES, "File of another user in a shared folder");
-    }
+    if (rules.ForOutput && foreignInSharedFolder(old.st_uid, parentFolder(target.Path)))
+      failWrite(path, EACCES, "File of another user in a shared folder");
   }
   mode_t mode;
   if (target.Exists) {

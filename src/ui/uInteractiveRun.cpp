@@ -5,11 +5,11 @@
 
 #include "app/uProgram.h"
 #include "storage/uSettings.h"
-#include "storage/uShellFolders.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
 #include "ui/fSettings.h"
 #include "ui/uApplication.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uUiTranslation.h"
 
@@ -21,7 +21,7 @@ int RunInteractive(int& argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quenvar.svg")));
   // Before the first window: each translates its texts as it is built.
   if (const std::optional<std::string> translationFailure =
-          InitUiTranslation(Settings.LanguageCode, Settings.BiDiCode, arguments, AppFolder() + "Languages"))
+          InitUiTranslation(Settings.LanguageCode, Settings.BiDiCode, arguments, LanguagesFolder()))
     ShowWarningBox(nullptr, *translationFailure);
   if (settingsError)
     ShowWarningBox(

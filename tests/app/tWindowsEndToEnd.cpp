@@ -43,13 +43,14 @@ std::string waitForWindow(const TXvfb& X, const std::string& Title) {
   return id;
 }
 
-// Waits for the window titled Title, focuses it and presses Keys there; false when it never appeared.
-bool pressInWindow(const TXvfb& X, const std::string& Title, const std::string& Keys) {
+// Waits for the window titled Title, focuses it and presses Keys there. Returns the window's id,
+// or empty when it never appeared.
+std::string pressInWindow(const TXvfb& X, const std::string& Title, const std::string& Keys) {
   const std::string window = waitForWindow(X, Title);
-  if (window.empty()) return false;
+  if (window.empty()) return window;
   X.Run({"xdotool", "windowfocus", "--sync", window});
   X.Run({"xdotool", "key", Keys});
-  return true;
+  return window;
 }
 
 // Processes whose command line starts with Program (the clipboard server keeps its parent's).
@@ -142,11 +143,8 @@ TEST(WindowsEndToEnd, GenerateShowsTheListAndClosingStoresTheControls) {
   TAppFolder app;
   app.Write("Settings.ini", settingsWith("NumberOfPasswords=7\r\nPasswordLength=12\r\n"));
   const int pid = app.Start({}, x.Display());
-  const std::string window = waitForWindow(x, "Quenvar");
+  const std::string window = pressInWindow(x, "Quenvar", "F5");
   ASSERT_FALSE(window.empty()) << "the main window did not appear";
-
-  x.Run({"xdotool", "windowfocus", "--sync", window});
-  x.Run({"xdotool", "key", "F5"});
 
   // Select the list and copy it: click into the password list, Ctrl+A, Ctrl+C.
   const auto [width, height] = windowSize(x, window);
@@ -171,10 +169,8 @@ TEST(WindowsEndToEnd, EveryCopyAndSelectionFromTheWindowIsSecretPlainText) {
   TXvfb x;
   TAppFolder app;
   const int pid = app.Start({}, x.Display());
-  const std::string window = waitForWindow(x, "Quenvar");
+  const std::string window = pressInWindow(x, "Quenvar", "F5");
   ASSERT_FALSE(window.empty()) << "the main window did not appear";
-  x.Run({"xdotool", "windowfocus", "--sync", window});
-  x.Run({"xdotool", "key", "F5"});
   const auto [width, height] = windowSize(x, window);
   const std::string listX = std::to_string(width * 4 / 5);
 
@@ -295,7 +291,7 @@ TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {
   TAppFolder app;
   app.Write("Settings.ini", settingsWith("UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n"));
   const int pid = app.Start({"--file", "out.txt"}, x.Display());
-  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the warning box did not appear";
+  ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty()) << "the warning box did not appear";
   EXPECT_EQ(WaitForExit(pid, 20), 1);
   EXPECT_FALSE(app.Exists("out.txt"));
 }
@@ -305,8 +301,9 @@ TEST(WindowsEndToEnd, SettingsThatCannotBeSavedAreReportedInABoxWhenTheWindowClo
   TAppFolder app;
   std::filesystem::create_symlink("/dev/null", app.Path("Settings.ini"));
   const int pid = app.Start({}, x.Display());
-  ASSERT_TRUE(pressInWindow(x, "Quenvar", "alt+F4")) << "the main window did not appear";
-  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the warning about the unsaved settings did not appear";
+  ASSERT_FALSE(pressInWindow(x, "Quenvar", "alt+F4").empty()) << "the main window did not appear";
+  ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty())
+      << "the warning about the unsaved settings did not appear";
   EXPECT_EQ(WaitForExit(pid, 20), 0);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
@@ -318,9 +315,9 @@ TEST(WindowsEndToEnd, UnreadableSettingsAreReportedAndKeptWhileTheWindowGoesOn) 
   app.Write("Settings.ini", settings);
   ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0), 0);
   const int pid = app.Start({}, x.Display(), /*AsUnprivileged=*/true);
-  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the warning about the settings file did not appear";
+  ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty()) << "the warning about the settings file did not appear";
 
-  ASSERT_TRUE(pressInWindow(x, "Quenvar", "alt+F4")) << "the main window did not appear after the warning";
+  ASSERT_FALSE(pressInWindow(x, "Quenvar", "alt+F4").empty()) << "the main window did not appear after the warning";
   EXPECT_EQ(WaitForExit(pid, 20), 0);
   ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0644), 0);
   EXPECT_EQ(app.Read("Settings.ini"), settings);
@@ -331,7 +328,7 @@ TEST(WindowsEndToEnd, LangOnTheCommandLineTranslatesTheWindows) {
   TAppFolder app;
   app.Write("Languages/Quenvar.de.po", ReadTestData("Languages/Quenvar.de.po"));
   const int pid = app.Start({"--LANG=de"}, x.Display());
-  ASSERT_TRUE(pressInWindow(x, "Quenvar auf Deutsch", "alt+F4")) << "no translated main window";
+  ASSERT_FALSE(pressInWindow(x, "Quenvar auf Deutsch", "alt+F4").empty()) << "no translated main window";
   EXPECT_EQ(WaitForExit(pid, 20), 0);
 }
 
@@ -343,9 +340,11 @@ TEST(WindowsEndToEnd, UnreadableTranslationIsReportedAndTheWindowsGoOnInEnglish)
   ASSERT_EQ(chmod(app.Path("Languages").c_str(), 0755), 0);
   ASSERT_EQ(chmod(app.Path("Languages/Quenvar.de.po").c_str(), 0), 0);
   const int pid = app.Start({"--LANG=de"}, x.Display(), /*AsUnprivileged=*/true);
-  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the warning about the translation file did not appear";
+  ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty())
+      << "the warning about the translation file did not appear";
   // The Language menu reads the same folder and tells about the file again.
-  ASSERT_TRUE(pressInWindow(x, "Warning", "Return")) << "the Language menu did not tell about the file";
-  ASSERT_TRUE(pressInWindow(x, "Quenvar", "alt+F4")) << "the English main window did not appear after the warning";
+  ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty()) << "the Language menu did not tell about the file";
+  ASSERT_FALSE(pressInWindow(x, "Quenvar", "alt+F4").empty())
+      << "the English main window did not appear after the warning";
   EXPECT_EQ(WaitForExit(pid, 20), 0);
 }

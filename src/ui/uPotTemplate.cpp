@@ -1,0 +1,113 @@
+#include "ui/uPotTemplate.h"
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "i18n/uResourceStrings.h"
+#include "i18n/uTranslationKit.h"
+#include "ui/fAbout.h"
+#include "ui/fMain.h"
+#include "ui/fSettings.h"
+
+namespace {
+
+struct TEntry {
+  std::string English;
+  std::vector<std::string> Identifiers;
+};
+
+// Collects the entries in first-seen order, merging those of the same English text.
+class TTemplate {
+ public:
+  void Add(std::string_view Identifier, std::string_view English) {
+    const auto [found, added] = m_indexOf.try_emplace(std::string(English), m_entries.size());
+    if (added) m_entries.push_back({std::string(English), {}});
+    m_entries[found->second].Identifiers.emplace_back(Identifier);
+  }
+  const std::vector<TEntry>& Entries() const { return m_entries; }
+
+ private:
+  std::vector<TEntry> m_entries;
+  std::map<std::string, size_t> m_indexOf;
+};
+
+// Answers every offer with the English text and writes the offer down.
+class TRecordingTranslator : public TAbstractTranslator {
+ public:
+  explicit TRecordingTranslator(TTemplate& Template) : m_template(Template) {}
+  std::string TranslateString(std::string_view Identifier, std::string_view Content) const override {
+    m_template.Add(lowerAscii(Identifier), Content);
+    return std::string(Content);
+  }
+
+ private:
+  static std::string lowerAscii(std::string_view Text) {
+    std::string lower(Text);
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+  }
+  TTemplate& m_template;
+};
+
+std::string quoted(std::string_view Text) {
+  std::string out = "\"";
+  for (const char c : Text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out + '"';
+}
+
+constexpr std::string_view kHeader =
+    "# Translation template of Quenvar. Copy it to Quenvar.<code>.po, fill in the header and\n"
+    "# translate every msgstr; keep each %s where the sentence needs it.\n"
+    "msgid \"\"\n"
+    "msgstr \"\"\n"
+    "\"Project-Id-Version: Quenvar\\n\"\n"
+    "\"Language: \\n\"\n"
+    "\"MIME-Version: 1.0\\n\"\n"
+    "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+
+}  // namespace
+
+std::string BuildPotTemplate() {
+  TTemplate entries;
+  for (const TResourceString& text : ResourceStrings()) entries.Add(text.Identifier, text.English);
+
+  SetCurrentTranslator(std::make_unique<TRecordingTranslator>(entries));
+  { TFormMain window; }
+  { TFormAbout window; }
+  { TFormSettings window; }
+  SetCurrentTranslator(nullptr);
+
+  std::string pot(kHeader);
+  for (const TEntry& entry : entries.Entries()) {
+    pot += "\n#:";
+    for (const std::string& identifier : entry.Identifiers) pot += ' ' + identifier;
+    // msgfmt --check-format then holds each translation to the placeholders of the original.
+    if (entry.English.find("%s") != std::string::npos) pot += "\n#, c-format";
+    pot += "\nmsgid " + quoted(entry.English) + "\nmsgstr \"\"\n";
+  }
+  return pot;
+}

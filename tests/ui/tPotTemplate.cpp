@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "i18n/uPOFile.h"
+#include "i18n/uResourceStrings.h"
+#include "i18n/uTranslationKit.h"
+#include "storage/uSettings.h"
+#include "ui/fAbout.h"
+#include "ui/fMain.h"
+#include "ui/fSettings.h"
+#include "ui/uPotTemplate.h"
+
+namespace {
+
+const std::string kTemplatePath = QUENVAR_LANGUAGES_DIR "/quenvar.pot";
+
+std::string readFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first line where two texts differ, for a message a developer can act on.
+std::string firstDifference(const std::string& Expected, const std::string& Actual) {
+  std::istringstream expected(Expected), actual(Actual);
+  std::string a, b;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(expected, a));
+    const bool moreB = static_cast<bool>(std::getline(actual, b));
+    if (!moreA && !moreB) return "none";
+    if (a != b || moreA != moreB)
+      return "line " + std::to_string(line) + ": program gives \"" + (moreA ? a : "<end>") + "\", file has \"" +
+             (moreB ? b : "<end>") + "\"";
+  }
+}
+
+// Passes each offer to a catalogue and notes the ones it leaves as they were.
+class TCheckingTranslator : public TAbstractTranslator {
+ public:
+  TCheckingTranslator(TTranslator Catalogue, std::vector<std::string>& Untranslated)
+      : m_catalogue(std::move(Catalogue)), m_untranslated(Untranslated) {}
+  std::string TranslateString(std::string_view Identifier, std::string_view Content) const override {
+    std::string translated = m_catalogue.TranslateString(Identifier, Content);
+    if (translated == Content) m_untranslated.push_back(std::string(Identifier) + ": " + std::string(Content));
+    return translated;
+  }
+
+ private:
+  TTranslator m_catalogue;
+  std::vector<std::string>& m_untranslated;
+};
+
+class PotTemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings.SetDefaults(); }
+  void TearDown() override {
+    SetCurrentTranslator(nullptr);
+    Settings.SetDefaults();
+  }
+};
+
+TEST_F(PotTemplateTest, CheckedInTemplateIsWhatTheProgramOffers) {
+  const std::string made = BuildPotTemplate();
+  const std::string checkedIn = readFile(kTemplatePath);
+  EXPECT_EQ(made, checkedIn) << kTemplatePath << " is out of date; rewrite it with "
+                             << "cmake --build <build> --target quenvar_pot_update. First difference at "
+                             << firstDifference(made, checkedIn);
+}
+
+// A catalogue that translates each template entry, read the way shipped files are, reaches every
+// text of every window and every resource string: the template's identifiers are the ones the
+// program asks for, also where one entry serves several identifiers.
+TEST_F(PotTemplateTest, TranslatingEveryTemplateEntryTranslatesEveryText) {
+  TPOFile pot;
+  pot.ReadText(BuildPotTemplate());
+  std::string catalogue;
+  for (const TPOFile::TItem& item : pot.Items()) {
+    if (item.Original.empty()) continue;
+    catalogue += "#:";
+    for (const std::string& identifier : item.Identifiers) catalogue += ' ' + identifier;
+    catalogue += "\nmsgid \"" + item.Original + "\"\nmsgstr \"[" + item.Original + "]\"\n\n";
+  }
+  TPOFile translated;
+  translated.ReadText(catalogue);
+  for (const TResourceString& text : ResourceStrings())
+    EXPECT_EQ(translated.Translate(text.Identifier, "not the English text"), "[" + std::string(text.English) + "]")
+        << text.Identifier;
+
+  std::vector<std::string> untranslated;
+  SetCurrentTranslator(std::make_unique<TCheckingTranslator>(TTranslator(std::move(translated)), untranslated));
+  { TFormMain window; }
+  { TFormAbout window; }
+  { TFormSettings window; }
+  EXPECT_TRUE(untranslated.empty()) << ::testing::PrintToString(untranslated);
+}
+
+}  // namespace

@@ -106,6 +106,8 @@ bool DetectLanguageIDs(const std::vector<std::string>& Arguments, std::string& L
     }
   }
   if (Lang.empty()) Lang = UserLocale();
+  // A locale name may carry its character set (pt_BR.UTF-8); translation files are named without it.
+  if (const size_t dot = Lang.find('.'); dot != std::string::npos) Lang.erase(dot, Lang.find('@', dot) - dot);
   if (Lang.empty()) {
     // The locale environment is the system's only word on the user's language here.
     Lang = "en_US";

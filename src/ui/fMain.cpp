@@ -36,6 +36,7 @@
 #include "info/uProductInfo.h"
 #include "storage/uSettings.h"
 #include "storage/uShellFolders.h"
+#include "storage/uTextFile.h"
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
 #include "ui/uClipboard.h"
@@ -44,6 +45,7 @@
 #include "ui/uQtLocatableForm.h"
 #include "ui/uQtText.h"
 #include "ui/uTranslatorHook.h"
+#include "ui/uUiTranslation.h"
 #include "wordlists/uWordLists.h"
 
 TFormMain* FormMain = nullptr;
@@ -537,8 +539,10 @@ void TFormMain::buildLanguageMenu() {
   const std::string folder = LanguagesFolder();
   try {
     Languages.LoadLanguages(folder, folder + "/Flags");
+  } catch (const EFileError& error) {
+    // English stays on offer. The file of the language in force was reported at start-up already.
+    if (error.FileName() != UnreadableTranslationFile()) ShowWarningBox(this, error.what());
   } catch (const std::exception& error) {
-    // English stays on offer.
     ShowWarningBox(this, error.what());
   }
   BuildMenu(Languages, MI_Language);
@@ -810,8 +814,12 @@ void TFormMain::SpeedButton_SelectWordListFileClick() {
 void TFormMain::LanguageSelected(const std::string& LangCode) {
   if (LangCode == Settings.LanguageCode) return;
   Settings.LanguageCode = LangCode;
-  const std::string message = "You have selected a different language.\r\n\r\nPlease restart the application.\r\n";
-  // The language catalogue adds "Language: " and "Translators: " lines for the languages it knows.
+  std::string message = "You have selected a different language.\r\n\r\nPlease restart the application.\r\n";
+  // Autodetect and Original (English) have no entry in the catalogue.
+  if (TLanguageInfo info; Languages.FindLanguage(LangCode, info)) {
+    message += "\r\nLanguage: " + GetLanguageCaption(info);
+    if (!info.Translators.empty()) message += "\r\nTranslators: " + info.Translators;
+  }
   ShowInformationBox(this, trimControls(message));
 }
 

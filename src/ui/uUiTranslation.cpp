@@ -22,6 +22,11 @@ bool loadQtTranslation(QTranslator& Translator, const std::string& Code) {
   return Translator.load(QString::fromStdString(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
+std::string& unreadableFileSlot() {
+  static std::string fileName;
+  return fileName;
+}
+
 }  // namespace
 
 std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std::string_view BiDiCode,
@@ -44,6 +49,11 @@ std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std:
     }
   }
 
+  unreadableFileSlot() = start.Load.Failure.empty() ? std::string() : start.Load.FileName;
   if (start.Load.Failure.empty()) return std::nullopt;
   return start.Load.Failure;
+}
+
+const std::string& UnreadableTranslationFile() {
+  return unreadableFileSlot();
 }

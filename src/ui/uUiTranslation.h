@@ -11,3 +11,7 @@
 std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std::string_view BiDiCode,
                                              const std::vector<std::string>& Arguments,
                                              const std::string& LanguagesDir);
+
+// The translation file whose failure InitUiTranslation last returned; empty when none failed. The
+// user has been told about it once.
+const std::string& UnreadableTranslationFile();

@@ -342,8 +342,8 @@ TEST(WindowsEndToEnd, UnreadableTranslationIsReportedAndTheWindowsGoOnInEnglish)
   const int pid = app.Start({"--LANG=de"}, x.Display(), /*AsUnprivileged=*/true);
   ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty())
       << "the warning about the translation file did not appear";
-  // The Language menu reads the same folder and tells about the file again.
-  ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty()) << "the Language menu did not tell about the file";
+  // The Language menu reads the same folder: the file is not told about twice (a second box would
+  // come before the main window).
   ASSERT_FALSE(pressInWindow(x, "Quenvar", "alt+F4").empty())
       << "the English main window did not appear after the warning";
   EXPECT_EQ(WaitForExit(pid, 20), 0);

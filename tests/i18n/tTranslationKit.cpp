@@ -65,6 +65,10 @@ TEST_F(TranslationKitTest, DetectionOrder) {
     const char* ExpectedFallback;  // after DetectLanguage
   } cases[] = {
       {"ArgumentWithEquals", {"--LANG=de"}, "fr_FR.UTF-8", nullptr, "es_ES.UTF-8", "de", ""},
+      // Files are named by language and country; the character set of a locale name is no part of it.
+      {"CharsetDropped", {}, nullptr, nullptr, "pt_BR.UTF-8", "pt_BR", "pt"},
+      {"CharsetDroppedModifierKept", {}, nullptr, nullptr, "sr_RS.UTF-8@latin", "sr_RS@latin", "sr"},
+      {"CharsetOfAnArgumentDropped", {"--LANG=zh_CN.GB18030"}, nullptr, nullptr, nullptr, "zh_CN", "zh"},
       {"ArgumentAndValue", {"--LANG", "pt_BR"}, nullptr, nullptr, "es_ES", "pt_BR", "pt"},
       {"SwitchInAnyCase", {"--lang=ar", "--Lang", "he"}, nullptr, nullptr, nullptr, "he", ""},
       {"LastArgumentWins",
@@ -76,13 +80,13 @@ TEST_F(TranslationKitTest, DetectionOrder) {
        "fr"},
       {"ValueIsSkipped", {"--LANG", "--LANG=de"}, nullptr, nullptr, nullptr, "--LANG=de", ""},
       {"SwitchAsLastArgumentIgnored", {"--LANG=de", "--LANG"}, nullptr, nullptr, nullptr, "de", ""},
-      {"LoneSwitchFallsToEnvironment", {"--LANG"}, nullptr, nullptr, "es_ES.UTF-8", "es_ES.UTF-8", "es"},
+      {"LoneSwitchFallsToEnvironment", {"--LANG"}, nullptr, nullptr, "es_ES.UTF-8", "es_ES", "es"},
       {"EmptyValueFallsToEnvironment", {"--LANG="}, nullptr, nullptr, "es_ES", "es_ES", "es"},
       {"OtherArgumentsIgnored", {"--file", "out.txt", "--LANGUAGE=de", "-LANG=de"}, nullptr, nullptr, "it", "it", ""},
-      {"LcAllFirst", {}, "fr_FR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8", "fr"},
-      {"LcMessagesBeforeLang", {}, nullptr, "de_DE.UTF-8", "es_ES.UTF-8", "de_DE.UTF-8", "de"},
-      {"EmptyCountsAsUnset", {}, "", "", "ja_JP.UTF-8", "ja_JP.UTF-8", "ja"},
-      {"CAndPosixCountAsEmpty", {}, "C", "POSIX", "uk_UA.UTF-8", "uk_UA.UTF-8", "uk"},
+      {"LcAllFirst", {}, "fr_FR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", "fr_FR", "fr"},
+      {"LcMessagesBeforeLang", {}, nullptr, "de_DE.UTF-8", "es_ES.UTF-8", "de_DE", "de"},
+      {"EmptyCountsAsUnset", {}, "", "", "ja_JP.UTF-8", "ja_JP", "ja"},
+      {"CAndPosixCountAsEmpty", {}, "C", "POSIX", "uk_UA.UTF-8", "uk_UA", "uk"},
       {"CWithCharsetCountsAsEmpty", {}, "C.UTF-8", nullptr, "nl_NL@euro", "nl_NL@euro", "nl"},
       {"NothingGivesAmericanEnglish", {}, nullptr, nullptr, nullptr, "en_US", "en"},
       {"OnlyCGivesAmericanEnglish", {}, "C", nullptr, "POSIX", "en_US", "en"},
@@ -100,7 +104,7 @@ TEST_F(TranslationKitTest, DetectLanguageIDsLeavesTheFallbackToTheSystemStep) {
   setLocale(nullptr, nullptr, "de_DE.UTF-8");
   std::string lang, fallback = "stale";
   EXPECT_TRUE(DetectLanguageIDs({}, lang, fallback));
-  EXPECT_EQ(lang, "de_DE.UTF-8");
+  EXPECT_EQ(lang, "de_DE");
   EXPECT_EQ(fallback, "");
 }
 

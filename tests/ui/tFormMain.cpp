@@ -747,7 +747,10 @@ TEST_F(FormMainTest, LanguageMenuListsTheTranslationsOfTheLanguagesFolder) {
   items[3]->trigger();
   EXPECT_EQ(Settings.LanguageCode, "de");
   EXPECT_FALSE(items[3]->isChecked());
-  EXPECT_EQ(boxes.Boxes.size(), 1u);
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text,
+            "You have selected a different language.\r\n\r\nPlease restart the application.\r\n\r\n"
+            "Language: German - Deutsch\r\nTranslators: Anna Beispiel, Ben Muster");
 }
 
 TEST_F(FormMainTest, LanguageMenuOffersOriginalEnglishAndHowToTranslate) {

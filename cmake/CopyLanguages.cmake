@@ -2,15 +2,16 @@
 #
 #   cmake -DSOURCE_DIR=<Languages folder of the sources> -DNAMES=<name|name|...>
 #         -DOUTPUT_DIR=<Languages folder beside the executable> -DFLAGS_DIR=<flag pictures>
+#         -DMANIFEST=<file that lists what the last run copied>
 #         [-DSETTING=<cache variable naming FLAGS_DIR>] -P CopyLanguages.cmake
 #
 # Every named file is copied. Each ".po" among them that names a country in its "X-Country:" header
 # gets FLAGS_DIR/<country>.png as Flags/<country>.png, the country in lower case. A country without
-# a picture stops the build with a message naming it. Translations, templates and flags that are no
-# longer named are removed, so the folder holds what the sources hold.
+# a picture stops the build with a message naming it. What an earlier run copied and this one does
+# not is removed; a file put there by hand, such as a translation being tried, is left alone.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var SOURCE_DIR OUTPUT_DIR FLAGS_DIR)
+foreach(var SOURCE_DIR OUTPUT_DIR FLAGS_DIR MANIFEST)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "CopyLanguages.cmake: ${var} is not set")
   endif()
@@ -65,15 +66,15 @@ if(problems)
   message(FATAL_ERROR "No flag for a shipped translation:\n${problemText}\n${fix}")
 endif()
 
-file(GLOB present RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/*.po" "${OUTPUT_DIR}/*.pot")
-foreach(name IN LISTS present)
-  if(NOT name IN_LIST names)
-    file(REMOVE "${OUTPUT_DIR}/${name}")
-  endif()
-endforeach()
-file(GLOB present RELATIVE "${flagsOutputDir}" "${flagsOutputDir}/*")
-foreach(name IN LISTS present)
-  if(NOT name IN_LIST flags)
-    file(REMOVE "${flagsOutputDir}/${name}")
-  endif()
-endforeach()
+list(TRANSFORM flags PREPEND "Flags/" OUTPUT_VARIABLE copied)
+list(APPEND copied ${names})
+if(EXISTS "${MANIFEST}")
+  file(STRINGS "${MANIFEST}" previous)
+  foreach(name IN LISTS previous)
+    if(NOT name IN_LIST copied)
+      file(REMOVE "${OUTPUT_DIR}/${name}")
+    endif()
+  endforeach()
+endif()
+list(JOIN copied "\n" manifestText)
+file(WRITE "${MANIFEST}" "${manifestText}\n")

@@ -10,9 +10,10 @@ set(QUENVAR_LANGUAGES_DIR "${QUENVAR_APP_DIR}/Languages")
 set(_languagesSourceDir "${PROJECT_SOURCE_DIR}/Languages")
 set(_languagesScript "${PROJECT_SOURCE_DIR}/cmake/CopyLanguages.cmake")
 set(_languagesStamp "${CMAKE_CURRENT_BINARY_DIR}/languages.stamp")
+set(_languagesManifest "${CMAKE_CURRENT_BINARY_DIR}/languages.copied")
 
 # A translation added or removed configures the build again, which changes the file list below and
-# so runs the copy again; the copy removes what is gone.
+# so runs the copy again; the copy removes what it copied before and is gone now.
 file(GLOB _languageFiles CONFIGURE_DEPENDS
   "${_languagesSourceDir}/*.po" "${_languagesSourceDir}/quenvar.pot")
 set(_languageNames "")
@@ -29,7 +30,7 @@ add_custom_command(OUTPUT ${_languageCopies} "${_languagesStamp}"
   COMMAND "${CMAKE_COMMAND}"
     "-DSOURCE_DIR=${_languagesSourceDir}" "-DNAMES=${_languageNamesArgument}"
     "-DOUTPUT_DIR=${QUENVAR_LANGUAGES_DIR}" "-DFLAGS_DIR=${QUENVAR_FLAGS_DIR}"
-    "-DSETTING=QUENVAR_FLAGS_DIR" -P "${_languagesScript}"
+    "-DMANIFEST=${_languagesManifest}" "-DSETTING=QUENVAR_FLAGS_DIR" -P "${_languagesScript}"
   COMMAND "${CMAKE_COMMAND}" -E touch "${_languagesStamp}"
   DEPENDS ${_languageFiles} "${_languagesScript}"
   COMMENT "Copying the translations and their flags into Languages"

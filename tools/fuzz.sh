@@ -25,9 +25,12 @@ failed=()
 for target in "${targets[@]}"; do
   corpus="$build_dir/corpus/$target"
   mkdir -p "$corpus"
+  seeds=("$QUENVAR_ROOT/fuzz/corpus/$target")
+  # The shipped translations are PO files too.
+  [ "$target" != po ] || seeds+=("$QUENVAR_ROOT/Languages")
   echo "== fuzz_$target for ${seconds}s" >&2
   if ! "$build_dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
-      -artifact_prefix="$build_dir/crashes/$target-" "$corpus" "$QUENVAR_ROOT/fuzz/corpus/$target" \
+      -artifact_prefix="$build_dir/crashes/$target-" "$corpus" "${seeds[@]}" \
       >"$build_dir/$target.log" 2>&1; then
     failed+=("$target")
     tail -n 60 "$build_dir/$target.log" >&2

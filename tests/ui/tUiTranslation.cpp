@@ -1,12 +1,15 @@
 // The interactive start's language: the program's own texts, Qt's texts and the layout direction.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "i18n/uLanguages.h"
 #include "i18n/uResourceStrings.h"
+#include "storage/uSettings.h"
 #include "tUiTestKit.h"
 #include "ui/fMain.h"
 #include "ui/uQtText.h"
@@ -23,9 +26,12 @@ class UiTranslationTest : public ::testing::Test {
         "msgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
         "#: tformmain.caption\nmsgid \"Quenvar\"\nmsgstr \"Quenvar (de)\"\n\n"
         "#: fmain.snowordlistselected\nmsgid \"No word list selected.\"\n"
-        "msgstr \"Keine Wortliste gewählt.\"\n");
+        "msgstr \"Keine Wortliste gewählt.\"\n\n"
+        "#: upasswordgenerator.slowercase\nmsgid \"Lower case\"\nmsgstr \"Kleinbuchstaben\"\n\n"
+        "#: tformmain.actiongenerate.caption\nmsgid \"Generate passwords\"\nmsgstr \"Passwörter erzeugen\"\n");
   }
   void TearDown() override {
+    Settings.SetDefaults();
     InitUiTranslation("DEFAULT", "", {}, languages());
     QApplication::setLayoutDirection(Qt::LeftToRight);
   }
@@ -48,8 +54,26 @@ TEST_F(UiTranslationTest, LangFromTheCommandLineTranslatesWindowsMessagesAndQt) 
   EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
   EXPECT_EQ(ResString(rs::sNoWordListSelected), "Keine Wortliste gewählt.");
   EXPECT_EQ(qtCancel(), "Abbrechen");
+  Settings.GeneratorType = 2;  // words, with no word list chosen
+  Settings.WordListName = "";
   TFormMain main;
   EXPECT_EQ(FromQString(main.windowTitle()), "Quenvar (de)");
+  const QStringList cases = [&main] {
+    QStringList names;
+    auto* box = uitest::Child<QComboBox>(&main, "ComboBox_WordCase");
+    for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+    return names;
+  }();
+  EXPECT_TRUE(cases.contains(QStringLiteral("Kleinbuchstaben"))) << FromQString(cases.join(u','));
+  EXPECT_TRUE(cases.contains(QStringLiteral("Upper case"))) << "not in the catalogue";
+  QAction* generate = uitest::Child<QAction>(&main, "ActionGenerate");
+  EXPECT_EQ(FromQString(generate->text()), "Passwörter erzeugen");
+  {
+    uitest::TMessageBoxRecorder boxes;
+    generate->trigger();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Keine Wortliste gewählt.");
+  }
 
   // Back to English: the program's and Qt's texts alike.
   EXPECT_EQ(InitUiTranslation("DEFAULT", "", {"--LANG=de"}, languages()), std::nullopt);

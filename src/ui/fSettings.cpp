@@ -15,11 +15,11 @@ TFormSettings* FormSettings = nullptr;
 namespace {
 
 constexpr int kFontPixels = 13;
+constexpr QSize kButtonSize(112, 28);
 
 QPushButton* newButton(QWidget* Parent, const char* Name, const QString& Caption) {
   auto* button = new QPushButton(Caption, Parent);
   button->setObjectName(QLatin1String(Name));
-  button->setFixedSize(112, 28);
   return button;
 }
 
@@ -74,7 +74,8 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
 }
 
 void TFormSettings::fitSize() {
-  // The design size, grown where the font or a translation needs more room.
+  // The design sizes, grown where the font or a translation needs more room.
+  for (QPushButton* button : {BB_Save, BB_Cancel}) button->setFixedSize(kButtonSize.expandedTo(button->sizeHint()));
   setFixedSize(QSize(346, 132).expandedTo(layout()->sizeHint()));
 }
 

@@ -39,6 +39,7 @@
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
 #include "ui/uClipboard.h"
+#include "ui/uIconButton.h"
 #include "ui/uLanguageMenu.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtLocatableForm.h"
@@ -417,8 +418,7 @@ void TFormMain::createControls() {
 
   BB_Generate = new QPushButton(central);
   BB_Generate->setObjectName(QStringLiteral("BB_Generate"));
-  BB_Generate->setIcon(QIcon(QStringLiteral(":/icons/generate.svg")));
-  BB_Generate->setIconSize(QSize(16, 16));
+  SetButtonIcon(BB_Generate, QIcon(QStringLiteral(":/icons/generate.svg")));
   bindButtonToAction(BB_Generate, ActionGenerate);
 
   Memo_Passwords = new TPasswordListEdit(central);
@@ -530,7 +530,8 @@ void TFormMain::FormCreate() {
   if (layout()) layout()->activate();
   centralWidget()->layout()->activate();
   setMinimumHeight(height());
-  setMinimumWidth(Memo_Passwords->mapTo(this, QPoint(0, 0)).x());
+  // The list may give up all its width, on whichever side it is.
+  setMinimumWidth(minimumSizeHint().width());
 
   FillWordCaseList(m_wordCaseItems);
   for (const TWordCaseItem& item : m_wordCaseItems)

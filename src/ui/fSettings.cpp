@@ -8,6 +8,7 @@
 
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
+#include "ui/uIconButton.h"
 #include "ui/uTranslatorHook.h"
 
 TFormSettings* FormSettings = nullptr;
@@ -44,8 +45,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   general->addStretch(1);
 
   BB_Save = newButton(this, "BB_Save", QStringLiteral("Save"));
-  BB_Save->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
-  BB_Save->setIconSize(QSize(16, 16));
+  SetButtonIcon(BB_Save, QIcon(QStringLiteral(":/icons/save.svg")));
   BB_Save->setDefault(true);
   BB_Cancel = newButton(this, "BB_Cancel", QStringLiteral("Cancel"));
 

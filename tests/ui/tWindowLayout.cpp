@@ -3,15 +3,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "i18n/uLanguages.h"
@@ -89,6 +94,25 @@ std::vector<TLanguageCase> languageCases() {
   return cases;
 }
 
+// How far the caption and picture drawn on Button's face stay from its left and right edges:
+// the columns inside the frame where a pixel differs clearly from the face.
+std::pair<int, int> faceMargins(QPushButton* Button) {
+  const QImage face = Button->grab().toImage();
+  constexpr int kInset = 4;
+  int first = face.width(), last = -1;
+  for (int y = kInset; y < face.height() - kInset; ++y) {
+    int count[256] = {};  // the face's own shade is the commonest one in the row
+    for (int x = kInset; x < face.width() - kInset; ++x) ++count[qGray(face.pixel(x, y))];
+    const int ground = int(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
+    for (int x = kInset; x < face.width() - kInset; ++x)
+      if (std::abs(qGray(face.pixel(x, y)) - ground) > 64) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  }
+  return {first - kInset, face.width() - kInset - 1 - last};
+}
+
 std::string sizeText(const QSize& Size) {
   return std::to_string(Size.width()) + "x" + std::to_string(Size.height());
 }
@@ -108,6 +132,13 @@ void collectClipped(QWidget* Window, QWidget* Root, std::vector<std::string>& Cl
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       text = button->text();
       needed = button->sizeHint();
+      // Caption and picture are drawn together in the middle, whichever way the text runs.
+      if (auto* push = qobject_cast<QPushButton*>(button); push && !push->icon().isNull() && !text.isEmpty()) {
+        const auto [left, right] = faceMargins(push);
+        if (std::abs(left - right) > 6 || std::min(left, right) < 2)
+          Clipped.push_back(name + " \"" + FromQString(text) + "\": drawn " + std::to_string(left) +
+                            " from the left, " + std::to_string(right) + " from the right");
+      }
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
       text = group->title();
       needed = group->minimumSizeHint();
@@ -138,11 +169,7 @@ void collectClipped(QWidget* Window, QWidget* Root, std::vector<std::string>& Cl
 
 class WindowLayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Settings.SetDefaults();
-    // A remembered size far below what the layout needs must not shrink the main window.
-    Settings.FormLocation.FromText("1,40,30,120,90,0");
-  }
+  void SetUp() override { Settings.SetDefaults(); }
   void TearDown() override {
     SetCurrentTranslator(nullptr);
     ResetResStrings();
@@ -155,6 +182,8 @@ TEST_F(WindowLayoutTest, EveryTextShowsWholeInEveryLanguage) {
   for (const TLanguageCase& language : languageCases()) {
     ASSERT_NO_THROW(language.Install()) << language.Name;
     QApplication::setLayoutDirection(language.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // A remembered size far below what the layout needs must not shrink the main window.
+    Settings.FormLocation.FromText("1,40,30,120,90,0");
     for (const TWindowKind& kind : kWindows) {
       const std::string where = language.Name + ", " + kind.Name + " window: ";
       const std::unique_ptr<QWidget> window = kind.Make();
@@ -162,10 +191,13 @@ TEST_F(WindowLayoutTest, EveryTextShowsWholeInEveryLanguage) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << where;
       QApplication::processEvents();
       EXPECT_EQ(window->layoutDirection(), QApplication::layoutDirection()) << where;
-      // Whole without scrolling: at least as large as its layout's minimum.
+      // Whole without scrolling: at least as large as its layout's minimum, and the user cannot make
+      // it smaller.
       const QSize minimum = window->minimumSizeHint();
-      EXPECT_TRUE(window->width() >= minimum.width() && window->height() >= minimum.height())
-          << where << "shown " << sizeText(window->size()) << ", layout needs " << sizeText(minimum);
+      for (const QSize& size : {window->size(), window->minimumSize()})
+        EXPECT_TRUE(size.width() >= minimum.width() && size.height() >= minimum.height())
+            << where << "shown " << sizeText(window->size()) << ", at least " << sizeText(window->minimumSize())
+            << ", layout needs " << sizeText(minimum);
       std::vector<std::string> clipped;
       collectClipped(window.get(), window.get(), clipped);
       // Every page of a tab widget in turn.

@@ -119,7 +119,8 @@ std::string sizeText(const QSize& Size) {
 
 // Describes each visible text in Root, a part of Window, that is cut: by its own size (a label,
 // button or check box smaller than its size hint, a group box smaller than its minimum, a tab
-// narrower than its text) or by a parent it does not fit in.
+// narrower than its text) or by a parent it does not fit in; and each button with a picture whose
+// caption and picture are not drawn centred.
 void collectClipped(QWidget* Window, QWidget* Root, std::vector<std::string>& Clipped) {
   for (QWidget* widget : Root->findChildren<QWidget*>()) {
     if (!widget->isVisible() || widget->window() != Window) continue;

@@ -40,6 +40,7 @@
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
 #include "ui/uClipboard.h"
+#include "ui/uIconButton.h"
 #include "ui/uLanguageMenu.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtLocatableForm.h"
@@ -59,7 +60,9 @@ constexpr int kMargin = 16;
 constexpr int kColumnGap = 15;
 constexpr int kParameterWidth = 347;
 constexpr int kParameterHeight = 264;
-constexpr int kLabelColumn = 192;  // labels at 16, controls at 208 on the pages
+constexpr int kGenerateHeight = 33;
+constexpr int kNumberLabelWidth = 196;  // the box beside it starts at x 228
+constexpr int kLabelColumn = 192;       // labels at 16, controls at 208 on the pages
 constexpr int kFontPixels = 13;
 
 class TBusyCursor {
@@ -199,7 +202,9 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   createControls();
   createMenus();
   TranslateWindow(this);
-  resize(QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
+  // Wider by what the parameter column grew, so the password list keeps its design width.
+  const int grown = fitParameterColumn();
+  resize(QSize(kClientWidth + grown, kClientHeight + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
   FormCreate();
 }
 
@@ -272,14 +277,18 @@ void TFormMain::createControls() {
 
   PageControl_Parameters = new QTabWidget(central);
   PageControl_Parameters->setObjectName(QStringLiteral("PageControl_Parameters"));
-  PageControl_Parameters->setFixedSize(kParameterWidth, kParameterHeight);
+  // Every tab shows its whole text; the column grows to hold them (fitParameterColumn).
+  PageControl_Parameters->setUsesScrollButtons(false);
+  PageControl_Parameters->setElideMode(Qt::ElideNone);
 
   // Characters page: labels in the left column, controls from x 208; a check box without caption
   // is followed by the field it switches on.
   TabSheet_Characters = new QWidget;
   TabSheet_Characters->setObjectName(QStringLiteral("TabSheet_Characters"));
   auto* chars = new QGridLayout(TabSheet_Characters);
-  chars->setContentsMargins(kMargin, kMargin, kMargin, 0);
+  // No right margin: the controls are aligned left and leave their spare room on the right, and a
+  // margin there would widen the page beyond its design width in English.
+  chars->setContentsMargins(kMargin, kMargin, 0, 0);
   chars->setHorizontalSpacing(0);
   chars->setVerticalSpacing(0);
   chars->setColumnMinimumWidth(0, kLabelColumn);
@@ -407,14 +416,11 @@ void TFormMain::createControls() {
   PageControl_Parameters->addTab(TabSheet_Words, QStringLiteral("Words"));
 
   Label7 = newLabel(central, "Label7", QStringLiteral("Number of passwords:"));
-  Label7->setFixedWidth(196);  // the box starts at x 228
   SpinEdit_NumberOfPasswords = newSpinEdit(central, "SpinEdit_NumberOfPasswords", 1, 1000, 5, 82);
 
   BB_Generate = new QPushButton(central);
   BB_Generate->setObjectName(QStringLiteral("BB_Generate"));
-  BB_Generate->setIcon(QIcon(QStringLiteral(":/icons/generate.svg")));
-  BB_Generate->setIconSize(QSize(16, 16));
-  BB_Generate->setFixedSize(kParameterWidth, 33);
+  SetButtonIcon(BB_Generate, QIcon(QStringLiteral(":/icons/generate.svg")));
   bindButtonToAction(BB_Generate, ActionGenerate);
 
   Memo_Passwords = new TPasswordListEdit(central);
@@ -478,6 +484,17 @@ void TFormMain::createControls() {
   connect(qApp, &QApplication::focusChanged, this, &TFormMain::ActionSelectAllUpdate);
 }
 
+int TFormMain::fitParameterColumn() {
+  const int labelWidth = std::max(kNumberLabelWidth, Label7->sizeHint().width());
+  Label7->setFixedWidth(labelWidth);
+  const QSize pages = PageControl_Parameters->minimumSizeHint();
+  const int width = std::max({kParameterWidth, pages.width(), BB_Generate->sizeHint().width(),
+                              kMargin + labelWidth + SpinEdit_NumberOfPasswords->minimumWidth()});
+  PageControl_Parameters->setFixedSize(width, std::max(kParameterHeight, pages.height()));
+  BB_Generate->setFixedSize(width, std::max(kGenerateHeight, BB_Generate->sizeHint().height()));
+  return width - kParameterWidth;
+}
+
 void TFormMain::createMenus() {
   const auto newMenu = [this](const char* Name, const QString& Caption) {
     auto* menu = menuBar()->addMenu(Caption);
@@ -515,7 +532,8 @@ void TFormMain::FormCreate() {
   if (layout()) layout()->activate();
   centralWidget()->layout()->activate();
   setMinimumHeight(height());
-  setMinimumWidth(Memo_Passwords->mapTo(this, QPoint(0, 0)).x());
+  // The list may give up all its width, on whichever side it is.
+  setMinimumWidth(minimumSizeHint().width());
 
   FillWordCaseList(m_wordCaseItems);
   for (const TWordCaseItem& item : m_wordCaseItems)

@@ -125,6 +125,9 @@ class TFormMain : public QMainWindow {
   void createActions();
   void createControls();
   void createMenus();
+  // Sizes the parameter column: its design size, grown where the font or a translation needs more
+  // room. Returns the width it grew by.
+  int fitParameterColumn();
   void FormCreate();
   void FormCloseQuery(bool& CanClose);
   void buildLanguageMenu();

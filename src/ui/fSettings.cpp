@@ -8,6 +8,7 @@
 
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
+#include "ui/uIconButton.h"
 #include "ui/uTranslatorHook.h"
 
 TFormSettings* FormSettings = nullptr;
@@ -15,11 +16,11 @@ TFormSettings* FormSettings = nullptr;
 namespace {
 
 constexpr int kFontPixels = 13;
+constexpr QSize kButtonSize(112, 28);
 
 QPushButton* newButton(QWidget* Parent, const char* Name, const QString& Caption) {
   auto* button = new QPushButton(Caption, Parent);
   button->setObjectName(QLatin1String(Name));
-  button->setFixedSize(112, 28);
   return button;
 }
 
@@ -44,8 +45,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   general->addStretch(1);
 
   BB_Save = newButton(this, "BB_Save", QStringLiteral("Save"));
-  BB_Save->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
-  BB_Save->setIconSize(QSize(16, 16));
+  SetButtonIcon(BB_Save, QIcon(QStringLiteral(":/icons/save.svg")));
   BB_Save->setDefault(true);
   BB_Cancel = newButton(this, "BB_Cancel", QStringLiteral("Cancel"));
 
@@ -74,7 +74,8 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
 }
 
 void TFormSettings::fitSize() {
-  // The design size, grown where the font or a translation needs more room.
+  // The design sizes, grown where the font or a translation needs more room.
+  for (QPushButton* button : {BB_Save, BB_Cancel}) button->setFixedSize(kButtonSize.expandedTo(button->sizeHint()));
   setFixedSize(QSize(346, 132).expandedTo(layout()->sizeHint()));
 }
 

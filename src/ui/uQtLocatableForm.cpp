@@ -17,6 +17,14 @@ QRect toQRect(const TRect& R) {
   return {R.Left, R.Top, R.Width, R.Height};
 }
 
+// A remembered size never cuts the window's layout: another language or font may need more room
+// than the window had when its size was recorded.
+QRect fittedToLayout(const QWidget* Window, const TRect& R) {
+  QRect bounds = toQRect(R);
+  bounds.setSize(bounds.size().expandedTo(Window->minimumSizeHint()));
+  return bounds;
+}
+
 }  // namespace
 
 TQtLocatableForm::TQtLocatableForm(QWidget* Window) : QObject(Window), m_window(Window) {
@@ -60,7 +68,7 @@ TRect TQtLocatableForm::Bounds() const {
 }
 
 void TQtLocatableForm::SetBounds(const TRect& R) {
-  m_window->setGeometry(toQRect(R));
+  m_window->setGeometry(fittedToLayout(m_window, R));
 }
 
 TRect TQtLocatableForm::NormalBounds() const {
@@ -70,7 +78,7 @@ TRect TQtLocatableForm::NormalBounds() const {
 void TQtLocatableForm::SetNormalBounds(const TRect& R) {
   // Qt keeps the restore bounds itself and has no setter for them; a window in the normal state
   // takes them as its bounds, and one that is maximized afterwards returns to them.
-  if (!(m_window->windowState() & kStateFlags)) m_window->setGeometry(toQRect(R));
+  if (!(m_window->windowState() & kStateFlags)) m_window->setGeometry(fittedToLayout(m_window, R));
 }
 
 void TQtLocatableForm::SetPlacementDesigned() {

@@ -6,7 +6,8 @@
 class QWidget;
 
 // A top-level Qt window as the location tracker sees it. Bounds are the client area in screen
-// coordinates (geometry()), both when read and when set, so a recorded location reopens exactly.
+// coordinates (geometry()), both when read and when set, so a recorded location reopens exactly;
+// only a size below the minimum the window's layout needs grows to it.
 // The object is a child of its window and lives as long as the window does.
 class TQtLocatableForm : public QObject, public TLocatableForm {
   Q_OBJECT

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
 
@@ -120,6 +122,23 @@ TEST(QtLocatableForm, ShowingAppliesARememberedLocationWithinTheDesktop) {
     }
     EXPECT_EQ(window.windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen), Qt::WindowNoState);
   }
+}
+
+TEST(QtLocatableForm, ARememberedSizeBelowTheLayoutsMinimumGrowsToIt) {
+  TFormLocationTracker tracker;
+  tracker.FromText("1,40,30,60,20,0");
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(new QLabel(QStringLiteral("A caption much wider than sixty pixels"), &window));
+  // An explicit minimum, as a window sets one of its own, lets Qt itself shrink the window.
+  window.setMinimumSize(1, 1);
+  AttachLocationTracker(tracker, &window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QSize needed = window.minimumSizeHint();
+  EXPECT_TRUE(window.width() >= needed.width() && window.height() >= needed.height())
+      << boundsText(window.geometry()) << " for a layout of " << needed.width() << "x" << needed.height();
+  EXPECT_LE((window.geometry().topLeft() - QPoint(40, 30)).manhattanLength(), 4);
 }
 
 TEST(QtLocatableForm, TrackerForgetsADestroyedWindow) {

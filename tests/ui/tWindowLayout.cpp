@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "i18n/uLanguages.h"
+#include "i18n/uResourceStrings.h"
+#include "i18n/uTranslationKit.h"
+#include "storage/uSettings.h"
+#include "ui/fAbout.h"
+#include "ui/fMain.h"
+#include "ui/fSettings.h"
+#include "ui/uQtText.h"
+#include "ui/uTranslatorHook.h"
+
+namespace {
+
+// Answers the identifiers it holds with their texts.
+class TTableTranslator : public TAbstractTranslator {
+ public:
+  explicit TTableTranslator(std::map<std::string, std::string> Texts) : m_texts(std::move(Texts)) {}
+  std::string TranslateString(std::string_view Identifier, std::string_view Content) const override {
+    const auto found = m_texts.find(std::string(Identifier));
+    return found != m_texts.end() ? found->second : std::string(Content);
+  }
+
+ private:
+  std::map<std::string, std::string> m_texts;
+};
+
+struct TWindowKind {
+  const char* Name;
+  std::function<std::unique_ptr<QWidget>()> Make;
+};
+
+const TWindowKind kWindows[] = {
+    {"main", [] { return std::unique_ptr<QWidget>(new TFormMain); }},
+    {"about", [] { return std::unique_ptr<QWidget>(new TFormAbout); }},
+    {"settings", [] { return std::unique_ptr<QWidget>(new TFormSettings); }},
+};
+
+// A text 60% longer, in letters wider than most (Latin, Cyrillic and Han): longer than any
+// translation should be, so the windows prove they grow before the real translations exist.
+std::string stretched(const std::string& Text) {
+  static const QString kWide[] = {QStringLiteral("W"), QStringLiteral("Ш"), QStringLiteral("漢"), QStringLiteral("Ö"),
+                                  QStringLiteral("M")};
+  QString text = ToQString(Text);
+  const qsizetype extra = (text.size() * 3 + 4) / 5;
+  for (qsizetype i = 0; i < extra; ++i) text += kWide[i % std::size(kWide)];
+  return FromQString(text);
+}
+
+std::unique_ptr<TAbstractTranslator> stretchingTranslator() {
+  std::map<std::string, std::string> texts;
+  for (const TWindowKind& kind : kWindows) {
+    const std::unique_ptr<QWidget> window = kind.Make();
+    for (const TWindowText& text : ListWindowTexts(window.get())) texts[text.Identifier] = stretched(text.Text);
+  }
+  return std::make_unique<TTableTranslator>(std::move(texts));
+}
+
+struct TLanguageCase {
+  std::string Name;
+  std::function<void()> Install;
+  bool RightToLeft = false;
+};
+
+// English, the stretched texts and every translation shipped in the Languages folder.
+std::vector<TLanguageCase> languageCases() {
+  std::vector<TLanguageCase> cases = {{"en", [] {}},
+                                      {"stretched", [] { SetCurrentTranslator(stretchingTranslator()); }}};
+  for (const std::string& file : ListTranslationFiles(QUENVAR_LANGUAGES_DIR)) {
+    const std::string code = ExtractLanguageCode(file);
+    if (code.empty()) continue;
+    cases.push_back({code, [file] { TranslateFromFile(file); }, IsRightToLeftLanguage(code)});
+  }
+  cases.push_back({"stretched, right to left", cases[1].Install, true});
+  return cases;
+}
+
+// How far the caption and picture drawn on Button's face stay from its left and right edges:
+// the columns inside the frame where a pixel differs clearly from the face.
+std::pair<int, int> faceMargins(QPushButton* Button) {
+  const QImage face = Button->grab().toImage();
+  constexpr int kInset = 4;
+  int first = face.width(), last = -1;
+  for (int y = kInset; y < face.height() - kInset; ++y) {
+    int count[256] = {};  // the face's own shade is the commonest one in the row
+    for (int x = kInset; x < face.width() - kInset; ++x) ++count[qGray(face.pixel(x, y))];
+    const int ground = int(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
+    for (int x = kInset; x < face.width() - kInset; ++x)
+      if (std::abs(qGray(face.pixel(x, y)) - ground) > 64) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  }
+  return {first - kInset, face.width() - kInset - 1 - last};
+}
+
+std::string sizeText(const QSize& Size) {
+  return std::to_string(Size.width()) + "x" + std::to_string(Size.height());
+}
+
+// Describes each visible text in Root, a part of Window, that is cut: by its own size (a label,
+// button or check box smaller than its size hint, a group box smaller than its minimum, a tab
+// narrower than its text) or by a parent it does not fit in; and each button with a picture whose
+// caption and picture are not drawn centred.
+void collectClipped(QWidget* Window, QWidget* Root, std::vector<std::string>& Clipped) {
+  for (QWidget* widget : Root->findChildren<QWidget*>()) {
+    if (!widget->isVisible() || widget->window() != Window) continue;
+    QString text;
+    QSize needed;
+    std::string name = FromQString(widget->objectName());
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      text = label->text();
+      needed = label->sizeHint().expandedTo(label->fontMetrics().size(0, text));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      text = button->text();
+      needed = button->sizeHint();
+      // Caption and picture are drawn together in the middle, whichever way the text runs.
+      if (auto* push = qobject_cast<QPushButton*>(button); push && !push->icon().isNull() && !text.isEmpty()) {
+        const auto [left, right] = faceMargins(push);
+        if (std::abs(left - right) > 6 || std::min(left, right) < 2)
+          Clipped.push_back(name + " \"" + FromQString(text) + "\": drawn " + std::to_string(left) +
+                            " from the left, " + std::to_string(right) + " from the right");
+      }
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      text = group->title();
+      needed = group->minimumSizeHint();
+    } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+      // Each tab whole, and all of them without scrolling.
+      name = FromQString(bar->parentWidget()->objectName());
+      for (int tab = 0; tab < bar->count(); ++tab) {
+        const QSize shown = bar->tabRect(tab).size();
+        if (shown.width() < bar->fontMetrics().horizontalAdvance(bar->tabText(tab)))
+          Clipped.push_back(name + " tab \"" + FromQString(bar->tabText(tab)) + "\": shown " + sizeText(shown));
+      }
+      text = QStringLiteral("(tab bar)");
+      needed = bar->sizeHint();
+    }
+    if (text.isEmpty()) continue;
+    std::ostringstream problem;
+    if (widget->width() < needed.width() || widget->height() < needed.height())
+      problem << "shown " << sizeText(widget->size()) << ", needs " << sizeText(needed);
+    for (QWidget* parent = widget->parentWidget(); parent && parent != Window->parentWidget();
+         parent = parent->parentWidget()) {
+      const QRect inParent(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+      if (!parent->rect().contains(inParent))
+        problem << " cut by " << FromQString(parent->objectName()) << " (" << sizeText(parent->size()) << ")";
+    }
+    if (!problem.str().empty()) Clipped.push_back(name + " \"" + FromQString(text) + "\": " + problem.str());
+  }
+}
+
+class WindowLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings.SetDefaults(); }
+  void TearDown() override {
+    SetCurrentTranslator(nullptr);
+    ResetResStrings();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    Settings.SetDefaults();
+  }
+};
+
+TEST_F(WindowLayoutTest, EveryTextShowsWholeInEveryLanguage) {
+  for (const TLanguageCase& language : languageCases()) {
+    ASSERT_NO_THROW(language.Install()) << language.Name;
+    QApplication::setLayoutDirection(language.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // A remembered size far below what the layout needs must not shrink the main window.
+    Settings.FormLocation.FromText("1,40,30,120,90,0");
+    for (const TWindowKind& kind : kWindows) {
+      const std::string where = language.Name + ", " + kind.Name + " window: ";
+      const std::unique_ptr<QWidget> window = kind.Make();
+      window->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << where;
+      QApplication::processEvents();
+      EXPECT_EQ(window->layoutDirection(), QApplication::layoutDirection()) << where;
+      // Whole without scrolling: at least as large as its layout's minimum, and the user cannot make
+      // it smaller.
+      const QSize minimum = window->minimumSizeHint();
+      for (const QSize& size : {window->size(), window->minimumSize()})
+        EXPECT_TRUE(size.width() >= minimum.width() && size.height() >= minimum.height())
+            << where << "shown " << sizeText(window->size()) << ", at least " << sizeText(window->minimumSize())
+            << ", layout needs " << sizeText(minimum);
+      std::vector<std::string> clipped;
+      collectClipped(window.get(), window.get(), clipped);
+      // Every page of a tab widget in turn.
+      for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+        const int shown = pages->currentIndex();
+        for (int page = 0; page < pages->count(); ++page) {
+          if (page == shown) continue;
+          pages->setCurrentIndex(page);
+          QApplication::processEvents();
+          collectClipped(window.get(), pages->widget(page), clipped);
+        }
+        pages->setCurrentIndex(shown);
+      }
+      for (const std::string& text : clipped) ADD_FAILURE() << where << text;
+    }
+    SetCurrentTranslator(nullptr);
+    ResetResStrings();
+  }
+}
+
+}  // namespace

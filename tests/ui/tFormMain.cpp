@@ -183,7 +183,11 @@ TEST_F(FormMainTest, WithoutSettingsFileShowsTheDefaults) {
   const QPlainTextEdit* memo = Child<QPlainTextEdit>(&form, "Memo_Passwords");
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(memo->font().pixelSize(), 13);
-  EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+  // Passwords line up: every character takes the same width (whatever the font's own metadata says).
+  const QFontMetrics metrics(memo->font());
+  for (const char* glyph : {"W", "1", "l", "@", "."})
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromLatin1(glyph)), metrics.horizontalAdvance(QStringLiteral("i")))
+        << glyph;
 }
 
 TEST_F(FormMainTest, LoadShowsEverySettingAndSaveGivesItBack) {

@@ -90,14 +90,13 @@ def activate(pid, role, name):
     walk(application(pid, 10), -1, rows)
     for node, _ in rows:
         if node.get_role_name() == role and node.get_name() == name:
-            action = node.get_action_iface()
-            if action is None or action.get_n_actions() == 0:
+            if node.get_n_actions() == 0:
                 sys.exit(f"{role} '{name}' has no action")
             # The action may open a modal box, which holds the answer back until it closes: it is
             # sent without waiting.
             Atspi.set_timeout(500, -1)
             try:
-                action.do_action(0)
+                node.do_action(0)
             except GLib.Error:
                 pass
             return

@@ -108,6 +108,10 @@ int TAppFolder::Start(const std::vector<std::string>& Args, const std::string& D
   return pid;
 }
 
+void TAppFolder::AddShippedLanguages() const {
+  fs::copy(fs::path(QUENVAR_EXE).parent_path() / "Languages", Path("Languages"), fs::copy_options::recursive);
+}
+
 void TAppFolder::Write(const std::string& Name, const std::string& Bytes) const {
   fs::create_directories(fs::path(Path(Name)).parent_path());
   std::ofstream(Path(Name), std::ios::binary) << Bytes;

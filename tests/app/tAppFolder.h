@@ -21,6 +21,9 @@ class TAppFolder {
   // Starts the program in the background with the given display; returns its process id.
   int Start(const std::vector<std::string>& Args, const std::string& Display, bool AsUnprivileged = false) const;
 
+  // Copies the translations and flags that the build puts beside the program into the folder.
+  void AddShippedLanguages() const;
+
   std::string Path(const std::string& Name) const { return m_folder + "/" + Name; }
   void Write(const std::string& Name, const std::string& Bytes) const;
   std::string Read(const std::string& Name) const;

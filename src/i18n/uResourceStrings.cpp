@@ -21,6 +21,8 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sCapitalizeWords, "Capitalize words"},
     TResourceString{rs::sRandomCasePerWord, "Random case per word"},
     TResourceString{rs::sShellOpenFileError, "Could not open the following file:"},
+    TResourceString{rs::sWarning, "Warning"},
+    TResourceString{rs::sInformation, "Information"},
 };
 
 std::array<std::string, kResourceStrings.size()>& currentValues() {

@@ -22,6 +22,9 @@ inline constexpr std::string_view sUpperCase = "upasswordgenerator.suppercase";
 inline constexpr std::string_view sCapitalizeWords = "upasswordgenerator.scapitalizewords";
 inline constexpr std::string_view sRandomCasePerWord = "upasswordgenerator.srandomcaseperword";
 inline constexpr std::string_view sShellOpenFileError = "ushellutils.sshellopenfileerror";
+// The titles of the program's message boxes.
+inline constexpr std::string_view sWarning = "umessageboxes.swarning";
+inline constexpr std::string_view sInformation = "umessageboxes.sinformation";
 }  // namespace rs
 
 struct TResourceString {

@@ -2,15 +2,16 @@
 
 #include <QMessageBox>
 
+#include "i18n/uResourceStrings.h"
 #include "info/uShellUtils.h"
 #include "ui/uQtText.h"
 
 void ShowWarningBox(QWidget* Parent, const std::string& Text) {
-  QMessageBox::warning(Parent, QMessageBox::tr("Warning"), ToQString(Text));
+  QMessageBox::warning(Parent, ToQString(ResString(rs::sWarning)), ToQString(Text));
 }
 
 void ShowInformationBox(QWidget* Parent, const std::string& Text) {
-  QMessageBox::information(Parent, QMessageBox::tr("Information"), ToQString(Text));
+  QMessageBox::information(Parent, ToQString(ResString(rs::sInformation)), ToQString(Text));
 }
 
 bool ShellOpenWithMessageBox(QWidget* Parent, const std::string& FileName) {

@@ -17,6 +17,7 @@ namespace uitest {
 struct TShownBox {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   std::string Text;
+  std::string Title;
 };
 
 // While in scope, answers every modal message box with OK and records it. Boxes opened by a
@@ -26,7 +27,7 @@ class TMessageBoxRecorder {
   TMessageBoxRecorder() {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        Boxes.push_back({box->icon(), box->text().toStdString()});
+        Boxes.push_back({box->icon(), box->text().toStdString(), box->windowTitle().toStdString()});
         box->accept();
       }
     });

@@ -27,6 +27,7 @@ class UiTranslationTest : public ::testing::Test {
         "#: tformmain.caption\nmsgid \"Quenvar\"\nmsgstr \"Quenvar (de)\"\n\n"
         "#: fmain.snowordlistselected\nmsgid \"No word list selected.\"\n"
         "msgstr \"Keine Wortliste gewählt.\"\n\n"
+        "#: umessageboxes.swarning\nmsgid \"Warning\"\nmsgstr \"Warnung\"\n\n"
         "#: upasswordgenerator.slowercase\nmsgid \"Lower case\"\nmsgstr \"Kleinbuchstaben\"\n\n"
         "#: tformmain.actiongenerate.caption\nmsgid \"Generate passwords\"\nmsgstr \"Passwörter erzeugen\"\n");
   }
@@ -73,6 +74,7 @@ TEST_F(UiTranslationTest, LangFromTheCommandLineTranslatesWindowsMessagesAndQt) 
     generate->trigger();
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Text, "Keine Wortliste gewählt.");
+    EXPECT_EQ(boxes.Boxes[0].Title, "Warnung");
   }
 
   // Back to English: the program's and Qt's texts alike.

@@ -169,11 +169,14 @@ void TFormAbout::fitSize() {
 }
 
 void TFormAbout::FormCreate() {
-  const QString version = ToQString(GetVersionString());
-  const QString date = ToQString(FormatDate(GetBuildDate()));
+  // After a right-to-left caption, digits read as Arabic ones and the date's dashes would reorder it.
+  const auto completed = [this](const QLabel* Label, const QString& Value) {
+    const bool rightToLeft = isRightToLeft() || Label->text().isRightToLeft();
+    return Label->text() + QLatin1Char(' ') + (rightToLeft ? KeepLeftToRight(Value) : Value);
+  };
   Label_Title->setText(ToQString(ProductName));
-  Label_Version->setText(Label_Version->text() + QLatin1Char(' ') + version);
-  Label_Date->setText(Label_Date->text() + QLatin1Char(' ') + date);
+  Label_Version->setText(completed(Label_Version, ToQString(GetVersionString())));
+  Label_Date->setText(completed(Label_Date, ToQString(FormatDate(GetBuildDate()))));
   Label_Author->setText(ToQString(AuthorCredit));
   Label_Email->setText(ToQString(SupportEmail));
   Label_Website->setText(ToQString(WebSiteHost));

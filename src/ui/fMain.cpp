@@ -202,6 +202,10 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   createControls();
   createMenus();
   TranslateWindow(this);
+  if (isRightToLeft())
+    for (QCheckBox* sample :
+         {CB_UseLowerLetters, CB_UseUpperLetters, CB_UseDigits, CB_DoubleDigitProbability, CB_NoSimilarChars})
+      sample->setText(KeepLeftToRight(sample->text()));
   // Wider by what the parameter column grew, so the password list keeps its design width.
   const int grown = fitParameterColumn();
   resize(QSize(kClientWidth + grown, kClientHeight + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));

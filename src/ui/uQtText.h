@@ -10,3 +10,9 @@ inline QString ToQString(std::string_view Text) {
 inline std::string FromQString(const QString& Text) {
   return Text.toStdString();
 }
+
+// Text that reads left to right in any window (a character sample, a version, a date), between
+// left-to-right marks: in a right-to-left window its dots, dashes and blanks then stay in place.
+inline QString KeepLeftToRight(const QString& Text) {
+  return QChar(0x200E) + Text + QChar(0x200E);
+}

@@ -3,14 +3,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <memory>
 
 #include "i18n/uLanguages.h"
+#include "i18n/uPOFile.h"
 #include "i18n/uResourceStrings.h"
+#include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
 #include "tUiTestKit.h"
+#include "ui/fAbout.h"
 #include "ui/fMain.h"
 #include "ui/uQtText.h"
 #include "ui/uUiTranslation.h"
@@ -33,6 +40,7 @@ class UiTranslationTest : public ::testing::Test {
   }
   void TearDown() override {
     Settings.SetDefaults();
+    SetCurrentTranslator(nullptr);
     InitUiTranslation("DEFAULT", "", {}, languages());
     QApplication::setLayoutDirection(Qt::LeftToRight);
   }
@@ -101,5 +109,45 @@ TEST_F(UiTranslationTest, DirectionFollowsTheLanguageUnlessSetOtherwise) {
     QApplication::setLayoutDirection(c.Expected == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight);
     EXPECT_EQ(InitUiTranslation(c.LanguageCode, c.BiDiCode, c.Args, languages()), std::nullopt);
     EXPECT_EQ(QApplication::layoutDirection(), c.Expected);
+  }
+}
+
+// Where a text shows the n-th of its characters: left to right, each character lies further right.
+bool readsLeftToRight(const QWidget* Widget, const QString& Text, QChar First, QChar Last) {
+  QTextLayout layout(Text, Widget->font());
+  QTextOption option;
+  option.setTextDirection(Widget->layoutDirection());
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  return line.cursorToX(static_cast<int>(Text.indexOf(First))) <
+         line.cursorToX(static_cast<int>(Text.lastIndexOf(Last)));
+}
+
+TEST_F(UiTranslationTest, CharacterSamplesVersionAndDateReadLeftToRightInARightToLeftWindow) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    QApplication::setLayoutDirection(direction);
+    // After Arabic letters, digits count as Arabic ones, and a dash between them no longer binds them.
+    TPOFile arabic;
+    arabic.ReadText(
+        "#: tformabout.label_version.caption\nmsgid \"Version:\"\nmsgstr \"الإصدار:\"\n\n"
+        "#: tformabout.label_date.caption\nmsgid \"Date:\"\nmsgstr \"التاريخ:\"\n");
+    SetCurrentTranslator(std::make_unique<TTranslator>(std::move(arabic)));
+    TFormMain main;
+    for (const char* name : {"CB_UseLowerLetters", "CB_UseUpperLetters", "CB_DoubleDigitProbability"}) {
+      const auto* sample = uitest::Child<QCheckBox>(&main, name);
+      EXPECT_TRUE(readsLeftToRight(sample, sample->text(), sample->text().trimmed().at(1), QLatin1Char('.'))) << name;
+    }
+    const auto* similar = uitest::Child<QCheckBox>(&main, "CB_NoSimilarChars");
+    EXPECT_TRUE(readsLeftToRight(similar, similar->text(), QLatin1Char('1'), QLatin1Char('O')));
+    TFormAbout about;
+    for (const char* name : {"Label_Version", "Label_Date"}) {
+      const auto* label = uitest::Child<QLabel>(&about, name);
+      const QString value = label->text().section(QLatin1Char(' '), 1).remove(QChar(0x200E));
+      ASSERT_GE(value.size(), 3) << name;
+      EXPECT_TRUE(readsLeftToRight(label, label->text(), value.front(), value.back())) << name;
+    }
   }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts Quenvar under a private X server and saves PNG screenshots of the main window (both
-# pages), the settings dialog and the about window into docs/.
+# pages), the settings dialog, the about window and the main window in German, Japanese and Arabic
+# into docs/.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -50,3 +51,10 @@ kill $main; wait $main 2>/dev/null || true
 run_main "GeneratorType=2\r\nNumberOfPasswords=12\r\nWordListName=eff_large\r\nWordDelimiter=\" \"\r\nWordCase=3\r\nAddRandomDigitAndSymbol=1\r\n"
 shoot Quenvar main-words.png
 kill $main; wait $main 2>/dev/null || true
+
+# The main window in three of the shipped languages, one of them right to left.
+for language in de ja ar; do
+  run_main "LanguageCode=$language\r\nNumberOfPasswords=12\r\n"
+  shoot Quenvar "main-$language.png"
+  kill $main; wait $main 2>/dev/null || true
+done

@@ -34,8 +34,13 @@ std::string firstDifference(const std::string& Expected, const std::string& Actu
     const bool moreB = static_cast<bool>(std::getline(actual, b));
     if (!moreA && !moreB) return "none";
     if (a != b || moreA != moreB)
-      return "line " + std::to_string(line) + ": program gives \"" + (moreA ? a : "<end>") + "\", file has \"" +
-             (moreB ? b : "<end>") + "\"";
+      return std::string("line ")
+          .append(std::to_string(line))
+          .append(": program gives \"")
+          .append(moreA ? a : "<end>")
+          .append("\", file has \"")
+          .append(moreB ? b : "<end>")
+          .append("\"");
   }
 }
 
@@ -83,12 +88,17 @@ TEST_F(PotTemplateTest, TranslatingEveryTemplateEntryTranslatesEveryText) {
     if (item.Original.empty()) continue;
     catalogue += "#:";
     for (const std::string& identifier : item.Identifiers) catalogue += ' ' + identifier;
-    catalogue += "\nmsgid \"" + item.Original + "\"\nmsgstr \"[" + item.Original + "]\"\n\n";
+    catalogue.append("\nmsgid \"")
+        .append(item.Original)
+        .append("\"\nmsgstr \"[")
+        .append(item.Original)
+        .append("]\"\n\n");
   }
   TPOFile translated;
   translated.ReadText(catalogue);
   for (const TResourceString& text : ResourceStrings())
-    EXPECT_EQ(translated.Translate(text.Identifier, "not the English text"), "[" + std::string(text.English) + "]")
+    EXPECT_EQ(translated.Translate(text.Identifier, "not the English text"),
+              std::string("[").append(text.English).append("]"))
         << text.Identifier;
 
   std::vector<std::string> untranslated;

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t kNobody = 65534;
-const std::string kPrefix = "/usr";
+// The prefix the build was configured for: the folders of GNUInstallDirs and the completion's
+// folder were decided for it.
+const std::string kPrefix = QUENVAR_INSTALL_PREFIX;
 
 // A folder of the install rules below the prefix, or as it stands when it is absolute.
 std::string underPrefix(const std::string& Folder) {
@@ -134,8 +136,12 @@ TEST_F(InstalledQuenvar, EveryFileInItsPlaceAndTheCommandIsARelativeLink) {
       names.insert(entry.path().filename().string() + (entry.is_directory() && !entry.is_symlink() ? "/" : ""));
     return names;
   };
-  EXPECT_EQ(entriesOf(m_destDir), std::set<std::string>{"usr/"});
-  std::set<std::string> top = entriesOf(m_destDir / "usr");
+  fs::path prefix = m_destDir;
+  for (const auto& part : fs::path(kPrefix).relative_path()) {
+    EXPECT_EQ(entriesOf(prefix), std::set<std::string>{part.string() + "/"}) << prefix;
+    prefix /= part;
+  }
+  std::set<std::string> top = entriesOf(prefix);
   top.erase("share/");
   EXPECT_EQ(top, (std::set<std::string>{"bin/", fs::path(QUENVAR_INSTALL_APPDIR).begin()->string() + "/"}));
   EXPECT_EQ(filesBelow(Installed(QUENVAR_INSTALL_BINDIR)), std::set<std::string>{"quenvar"});

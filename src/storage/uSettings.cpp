@@ -14,6 +14,22 @@ TSettings Settings;
 
 namespace {
 
+// Creates Folder and the missing folders above it, readable by the user alone, as the XDG rules
+// ask of a configuration folder; folders that exist keep their modes.
+bool createPrivateFolders(const std::filesystem::path& Folder, std::error_code& Error) {
+  std::filesystem::path path;
+  for (const std::filesystem::path& part : Folder) {
+    path /= part;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+      Error.assign(errno, std::generic_category());
+      return false;
+    }
+  }
+  if (std::filesystem::is_directory(Folder, Error)) return true;
+  if (!Error) Error.assign(ENOTDIR, std::generic_category());
+  return false;
+}
+
 // How a text value is kept in the file. Reading strips blanks from both ends of a value, so a
 // value that must keep them is written between double quotes, with inner quotes doubled.
 enum class TQuoting {
@@ -174,8 +190,7 @@ bool TSettings::Save(const std::string& FilePath) {
     } else if (errno == ENOENT) {
       const std::filesystem::path folder = std::filesystem::path(FilePath).parent_path();
       std::error_code error;
-      if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
-          !std::filesystem::create_directories(folder, error))
+      if (!folder.empty() && !std::filesystem::is_directory(folder, error) && !createPrivateFolders(folder, error))
         throw EFileError(FilePath, error.value(), EFileError::TAccess::Write);
     }
     return WriteFileAtomically(FilePath, text, &m_SaveFailure);

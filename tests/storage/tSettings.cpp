@@ -56,6 +56,12 @@ TEST(Settings, SaveAfterSetDefaultsCreatesFoldersAndTheDefaultFile) {
   const std::string path = dir / "not/yet/there/Settings.ini";
   ASSERT_TRUE(settings.Save(path));
   EXPECT_EQ(readFile(path), defaultFile);
+  // The folders made for the settings are the user's alone.
+  for (const char* folder : {"not", "not/yet", "not/yet/there"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / folder).c_str(), &st), 0) << folder;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+  }
 }
 
 TEST(Settings, EmptyFileKeepsEveryDefault) {

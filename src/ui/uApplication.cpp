@@ -9,6 +9,8 @@
 TQuenvarApplication::TQuenvarApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Quenvar"));
   setOrganizationName(QStringLiteral("Morlaq"));
+  // The installed menu entry's name: Wayland compositors and docks match the window to it.
+  setDesktopFileName(QStringLiteral("quenvar"));
   KeepClipboardTextSecret(this);
 }
 

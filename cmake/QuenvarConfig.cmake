@@ -21,3 +21,9 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 find_package(ICU 72 REQUIRED COMPONENTS uc i18n)
+
+# Where an installed Quenvar lives. The program's folder holds the executable with everything it
+# finds beside itself (the window library, Words, Languages, History.txt, Storage.ini), as in the
+# build tree; ${CMAKE_INSTALL_BINDIR}/quenvar is a relative link to the executable.
+include(GNUInstallDirs)
+set(QUENVAR_INSTALL_APPDIR "${CMAKE_INSTALL_LIBDIR}/quenvar")

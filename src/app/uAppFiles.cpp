@@ -19,6 +19,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     if (Args.size() > 1) commandLine.OutputPath = Args[1];
   } else if (first == OptionPrefix() + "clipboard") {
     commandLine.Mode = TRunMode::Clipboard;
+  } else if (first == OptionPrefix() + "help" || first == "-h") {
+    commandLine.Mode = TRunMode::Help;
+  } else if (first == OptionPrefix() + "version") {
+    commandLine.Mode = TRunMode::Version;
   }
   return commandLine;
 }

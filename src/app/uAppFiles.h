@@ -9,14 +9,15 @@ std::string OptionPrefix();
 // folder has been decided).
 const std::string& SettingsFileName();
 
-enum class TRunMode { Interactive, File, Clipboard };
+enum class TRunMode { Interactive, File, Clipboard, Help, Version };
 
 struct TCommandLine {
   TRunMode Mode = TRunMode::Interactive;
   std::string OutputPath;  // the argument after "--file"; empty when there is none
 };
 
-// Only the first argument decides, and only when it equals a switch byte for byte.
+// Only the first argument decides, and only when it equals a switch byte for byte: "--file",
+// "--clipboard", "--help" (or "-h") and "--version".
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args);
 
 // Exit codes of the program, for scripts that call the batch mode.

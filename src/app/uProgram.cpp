@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "app/uAppFiles.h"
 #include "app/uGenerationRun.h"
@@ -76,6 +79,52 @@ int generateInto(const TCommandLine& CommandLine, const std::vector<std::string>
   }
 }
 
+constexpr std::string_view kUsage =
+    "Usage: quenvar [--LANG=CODE]\n"
+    "       quenvar --file PATH [--LANG=CODE]\n"
+    "       quenvar --clipboard [--LANG=CODE]\n"
+    "       quenvar --help | --version\n"
+    "\n"
+    "Quenvar generates passwords and passphrases. Without a switch it opens its window; --file and\n"
+    "--clipboard make one list with the saved settings and end, without a window.\n"
+    "\n"
+    "  --file PATH    write the list to PATH, replacing the file as a whole\n"
+    "  --clipboard    put the list on the clipboard\n"
+    "  --LANG=CODE    the language of the window and the messages, such as de or pt_BR\n"
+    "                 (also --LANG CODE, anywhere on the command line)\n"
+    "  -h, --help     print this text and end\n"
+    "  --version      print the version and end\n"
+    "\n"
+    "Only the first argument can be --file, --clipboard, --help or --version.\n"
+    "\n"
+    "Exit codes of --file and --clipboard:\n"
+    "  0  the list was delivered\n"
+    "  1  the saved settings allow no password; nothing was written\n"
+    "  2  no path after --file, or the list could not be written or put on the clipboard\n"
+    "  3  Settings.ini exists but could not be read; nothing was written\n"
+    "  4  any other error\n"
+    "\n"
+    "The settings live in Settings.ini, in the folder that Storage.ini beside the program names\n"
+    "(~/.config/Morlaq/Quenvar/ when installed), else beside the program. See man quenvar.\n";
+
+// --help and --version: the text on standard output and nothing else, no settings read, no
+// window library loaded.
+int printInformation(TRunMode Mode) {
+  std::string text;
+  if (Mode == TRunMode::Help) {
+    text.append(kUsage);
+  } else {
+    text.append("Quenvar ").append(QUENVAR_VERSION).append("\n");
+  }
+  // A closed or full standard output is told, as scripts rely on what they read.
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    const int error = errno;
+    TStandardErrorSink().ShowError(std::string("cannot write to standard output: ").append(std::strerror(error)));
+    return ecOutputFile;
+  }
+  return ecSuccess;
+}
+
 }  // namespace
 
 std::optional<std::string> StartUp() {
@@ -100,6 +149,8 @@ int RunProgram(const std::vector<std::string>& Args) {
   // The command line decides first: a batch run never loads the window library unless it must
   // show a warning box or serve the clipboard.
   const TCommandLine commandLine = ParseCommandLine(Args);
+  if (commandLine.Mode == TRunMode::Help || commandLine.Mode == TRunMode::Version)
+    return printInformation(commandLine.Mode);
   if (commandLine.Mode == TRunMode::Interactive) return TUiLibrary::RunWindows(Args);
 
   const std::optional<std::string> settingsError = StartUp();

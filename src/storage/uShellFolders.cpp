@@ -125,8 +125,7 @@ std::string CommonDocumentsFolder() {
 
 std::string UserDocumentsFolder() {
   const std::string home = homeFolder();
-  std::string configHome = environmentValue("XDG_CONFIG_HOME");
-  if (!configHome.starts_with('/')) configHome = home.empty() ? std::string() : joinUnder(home, ".config");
+  const std::string configHome = UserConfigFolder();
   if (!configHome.empty()) {
     const std::string documents = xdgDocumentsDir(joinUnder(configHome, "user-dirs.dirs"), home);
     if (!documents.empty()) return IncludeTrailingBackslash(documents);
@@ -139,12 +138,22 @@ std::string UserProfileFolder() {
   return home.empty() ? std::string() : IncludeTrailingBackslash(home);
 }
 
+std::string UserConfigFolder() {
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
+  const std::string configHome = environmentValue("XDG_CONFIG_HOME");
+  if (configHome.starts_with('/')) return IncludeTrailingBackslash(configHome);
+  const std::string home = homeFolder();
+  return home.empty() ? std::string() : IncludeTrailingBackslash(joinUnder(home, ".config"));
+}
+
 std::string GetSpecialFolder(int FolderId) {
   switch (FolderId) {
     case sfCommonDocuments:
       return CommonDocumentsFolder();
     case sfPersonal:
       return UserDocumentsFolder();
+    case sfAppData:
+      return UserConfigFolder();
     case sfProfile:
       return UserProfileFolder();
     default:

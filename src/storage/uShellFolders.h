@@ -8,6 +8,7 @@ inline constexpr char PathDelim = '/';
 // Identifiers of the special folders GetSpecialFolder knows (the Windows shell's CSIDL values).
 enum TSpecialFolderId : int {
   sfPersonal = 5,         // the user's documents
+  sfAppData = 26,         // the user's settings: the roaming application data on Windows
   sfProfile = 40,         // the user's home
   sfCommonDocuments = 46  // documents shared by all users
 };
@@ -29,6 +30,9 @@ std::string ExpandEnvironmentVariables(const std::string& Text);
 std::string CommonDocumentsFolder();
 std::string UserDocumentsFolder();
 std::string UserProfileFolder();
+// Where programs keep the user's settings: XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config/ (the roaming application data folder on Windows).
+std::string UserConfigFolder();
 
 // One of the special folders above by its identifier; empty for any other identifier.
 std::string GetSpecialFolder(int FolderId);

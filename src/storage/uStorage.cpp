@@ -25,6 +25,7 @@ const TFolderMacro folderMacros[] = {
     {"#PUBLICDOCUMENTS#", [](const std::string&, const std::string&) { return CommonDocumentsFolder(); }},
     {"#USERDOCUMENTS#", [](const std::string&, const std::string&) { return UserDocumentsFolder(); }},
     {"#USERPROFILE#", [](const std::string&, const std::string&) { return UserProfileFolder(); }},
+    {"#USERCONFIG#", [](const std::string&, const std::string&) { return UserConfigFolder(); }},
     {"#WORKINGDIR#", [](const std::string&, const std::string&) { return CurrentFolder(); }},
     {"#APPDIR#", [](const std::string&, const std::string&) { return AppFolder(); }},
     {"#APPVENDOR#", [](const std::string& v, const std::string&) { return v; }},

@@ -30,19 +30,7 @@ TAppFolder::TAppFolder() {
   const auto readableByAll = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec;
   fs::permissions(Path("quenvar"), readableByAll);
-  // The leak checker's suppressions, where a run without root rights can read them too.
-  if (const char* options = std::getenv("LSAN_OPTIONS")) {
-    const std::string text = options;
-    const size_t start = text.find("suppressions=");
-    if (start != std::string::npos) {
-      const size_t from = start + std::string("suppressions=").size();
-      const std::string file = text.substr(from, text.find(':', from) - from);
-      std::error_code ignored;
-      fs::copy_file(file, Path(".lsan.supp"), ignored);
-      fs::permissions(Path(".lsan.supp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-                      ignored);
-    }
-  }
+  CopyLeakSuppressions(m_folder);
   fs::permissions(Path("libquenvar_ui.so"), readableByAll);
 }
 
@@ -53,10 +41,10 @@ TAppFolder::~TAppFolder() {
 
 namespace {
 
-// In the child: the environment of a run, then exec. Never returns.
+// In the child, in the working folder: the environment of a run, then exec. Never returns.
 [[noreturn]] void execProgram(const std::string& Program, const std::vector<std::string>& Args,
                               const std::string& Display) {
-  const std::string suppressions = fs::path(Program).parent_path() / ".lsan.supp";
+  const std::string suppressions = fs::current_path() / ".lsan.supp";
   if (fs::exists(suppressions))
     setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
@@ -76,24 +64,66 @@ namespace {
 
 }  // namespace
 
-TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, bool AsUnprivileged,
-                                    const std::string& Display) const {
-  const std::string errorFile = Path(".stderr");
+namespace {
+
+std::string readWhole(const std::string& FileName) {
+  std::ifstream in(FileName, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + FileName);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+TRunResult RunProgram(const std::string& Program, const std::vector<std::string>& Args, const TRunOptions& Options) {
+  const std::string outputFile = Options.WorkingFolder + "/.stdout";
+  const std::string errorFile = Options.WorkingFolder + "/.stderr";
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(m_folder.c_str()) != 0) _exit(126);
-    if (AsUnprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
-    execProgram(Path("quenvar"), Args, Display);
+    if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        chdir(Options.WorkingFolder.c_str()) != 0)
+      _exit(126);
+    for (const auto& [name, value] : Options.Environment)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    if (Options.AsUnprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+    execProgram(Program, Args, Options.Display);
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  TResult result;
+  TRunResult result;
   result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.StandardError = Read(".stderr");
+  result.StandardOutput = readWhole(outputFile);
+  result.StandardError = readWhole(errorFile);
+  fs::remove(outputFile);
   fs::remove(errorFile);
   return result;
+}
+
+void CopyLeakSuppressions(const std::string& Folder) {
+  const char* options = std::getenv("LSAN_OPTIONS");
+  if (!options) return;
+  const std::string text = options;
+  const size_t start = text.find("suppressions=");
+  if (start == std::string::npos) return;
+  const size_t from = start + std::string("suppressions=").size();
+  const std::string file = text.substr(from, text.find(':', from) - from);
+  const std::string copy = Folder + "/.lsan.supp";
+  std::error_code ignored;
+  fs::copy_file(file, copy, ignored);
+  fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, ignored);
+}
+
+TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, bool AsUnprivileged,
+                                    const std::string& Display) const {
+  TRunOptions options;
+  options.WorkingFolder = m_folder;
+  options.AsUnprivileged = AsUnprivileged;
+  options.Display = Display;
+  return RunProgram(Path("quenvar"), Args, options);
 }
 
 int TAppFolder::Start(const std::vector<std::string>& Args, const std::string& Display, bool AsUnprivileged) const {
@@ -118,11 +148,7 @@ void TAppFolder::Write(const std::string& Name, const std::string& Bytes) const 
 }
 
 std::string TAppFolder::Read(const std::string& Name) const {
-  std::ifstream in(Path(Name), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + Path(Name));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return readWhole(Path(Name));
 }
 
 bool TAppFolder::Exists(const std::string& Name) const {

@@ -1,6 +1,29 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// What one run of a program left: its exit code and what it wrote.
+struct TRunResult {
+  int ExitCode = -1;
+  std::string StandardOutput;
+  std::string StandardError;
+};
+
+struct TRunOptions {
+  std::string WorkingFolder;  // also holds the captured output while the program runs
+  // Variables to set, or to remove where the value is missing.
+  std::vector<std::pair<std::string, std::optional<std::string>>> Environment;
+  bool AsUnprivileged = false;  // drops root rights in the child, so that file permissions apply
+  std::string Display;          // none when empty
+};
+
+// Runs Program to its end the way a script does, without a display unless one is named.
+TRunResult RunProgram(const std::string& Program, const std::vector<std::string>& Args, const TRunOptions& Options);
+
+// Copies the leak checker's suppressions into Folder, where a run without root rights reads them.
+void CopyLeakSuppressions(const std::string& Folder);
 
 // A throw-away application folder holding a copy of the built program, for running it end to end
 // the way a user or a script does.
@@ -11,10 +34,7 @@ class TAppFolder {
   TAppFolder(const TAppFolder&) = delete;
   TAppFolder& operator=(const TAppFolder&) = delete;
 
-  struct TResult {
-    int ExitCode = -1;
-    std::string StandardError;
-  };
+  using TResult = TRunResult;
   // Runs the program in the folder (also its working folder) without a display, unless Display
   // names one. AsUnprivileged drops root rights in the child so that file permissions apply.
   TResult Run(const std::vector<std::string>& Args, bool AsUnprivileged = false, const std::string& Display = "") const;

@@ -346,3 +346,57 @@ TEST(BatchMode, AWordListNamedByPathIsUsed) {
   ASSERT_EQ(lines.size(), 5u);
   for (const auto& line : lines) EXPECT_EQ(line, "ICE CREAM-ICE CREAM-ICE CREAM");
 }
+
+TEST(BatchMode, HelpAndVersionPrintAndEndWithoutTouchingTheSettings) {
+  const struct {
+    std::vector<std::string> Args;
+    bool Help;
+  } cases[] = {
+      {{"--help"}, true},
+      {{"-h"}, true},
+      {{"--help", "--file", "out.txt"}, true},
+      {{"--version"}, false},
+      {{"--version", "--LANG=de"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    // Settings that cannot be read stop every other run: here they are not even opened.
+    TAppFolder unreadable;
+    unreadable.Write("Settings.ini", settingsWith("NumberOfPasswords=3\r\n"));
+    ASSERT_EQ(chmod(unreadable.Path("Settings.ini").c_str(), 0), 0);
+    const auto result = unreadable.Run(c.Args, /*AsUnprivileged=*/true);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.StandardError, "");
+    if (c.Help) {
+      EXPECT_TRUE(result.StandardOutput.starts_with("Usage: quenvar")) << result.StandardOutput;
+      for (const char* item : {"--file PATH", "--clipboard", "--LANG=CODE", "-h, --help", "--version", "man quenvar"})
+        EXPECT_NE(result.StandardOutput.find(item), std::string::npos) << item;
+      // Every exit code of the batch mode, one to a line.
+      for (int code = 0; code <= 4; ++code)
+        EXPECT_NE(result.StandardOutput.find("\n  " + std::to_string(code) + "  "), std::string::npos) << code;
+    } else {
+      EXPECT_TRUE(std::regex_match(result.StandardOutput, std::regex("Quenvar [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+          << result.StandardOutput;
+      EXPECT_EQ(result.StandardOutput, "Quenvar " QUENVAR_VERSION "\n");
+    }
+    EXPECT_FALSE(unreadable.Exists("out.txt"));
+
+    // Nor are they written: no settings file, and no folder for it.
+    TAppFolder fresh;
+    fresh.Write("Storage.ini", "#APPDIR#Data");
+    const auto again = fresh.Run(c.Args);
+    EXPECT_EQ(again.ExitCode, 0);
+    EXPECT_EQ(again.StandardOutput, result.StandardOutput);
+    EXPECT_FALSE(fresh.Exists("Data"));
+    EXPECT_FALSE(fresh.Exists("Settings.ini"));
+  }
+}
+
+TEST(BatchMode, VersionOnAFullStandardOutputFails) {
+  TAppFolder app;
+  TRunOptions options;
+  options.WorkingFolder = app.Path("");
+  const auto result = RunProgram("/bin/sh", {"-c", "exec \"$0\" --version >/dev/full", app.Path("quenvar")}, options);
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_EQ(result.StandardError, "quenvar: cannot write to standard output: No space left on device\n");
+}

@@ -38,6 +38,15 @@ TEST(CommandLine, OnlyAnExactFirstArgumentIsASwitch) {
       {{"--file=out.txt"}, TRunMode::Interactive, ""},
       {{"x", "--file", "out.txt"}, TRunMode::Interactive, ""},
       {{"--Clipboard"}, TRunMode::Interactive, ""},
+      {{"--help", "--file", "out.txt"}, TRunMode::Help, ""},
+      {{"-h"}, TRunMode::Help, ""},
+      {{"--version"}, TRunMode::Version, ""},
+      {{"--HELP"}, TRunMode::Interactive, ""},
+      {{"-help"}, TRunMode::Interactive, ""},
+      {{"--h"}, TRunMode::Interactive, ""},
+      {{"-v"}, TRunMode::Interactive, ""},
+      {{"--LANG=de", "--version"}, TRunMode::Interactive, ""},
+      {{"--file", "--help"}, TRunMode::File, "--help"},
   };
   for (const auto& c : cases) {
     const TCommandLine commandLine = ParseCommandLine(c.Args);

@@ -1,7 +1,7 @@
 // What a batch run maps: the built program run with the dynamic loader's report of every object it
 // loads (LD_DEBUG=files), which also names the libraries opened while the program runs. The batch
 // run must load no window library, no Qt and no ICU; ICU comes in only when a word needs Unicode
-// case mapping.
+// case mapping. --help and --version load none of them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,5 +117,25 @@ TEST(LoadedLibraries, BatchRunLoadsIcuOnlyForNonAsciiCaseMapping) {
     } else {
       EXPECT_EQ(list.size(), 5u * 12u);
     }
+  }
+}
+
+TEST(LoadedLibraries, HelpAndVersionLoadNoWindowLibraryAndNoIcu) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    TAppFolder app;
+    TAppFolder::TResult result;
+    {
+      const TScopedVariable debug("LD_DEBUG", "files");
+      result = app.Run({option});
+    }
+    const TLoaderReport report = splitReport(result.StandardError);
+    ASSERT_EQ(result.ExitCode, 0) << report.ProgramErrors;
+    EXPECT_EQ(report.ProgramErrors, "");
+    ASSERT_TRUE(report.Libraries.count("libc.so.6")) << result.StandardError;
+    EXPECT_FALSE(anyStartsWith(report.Libraries, "libquenvar_ui"));
+    EXPECT_FALSE(anyStartsWith(report.Libraries, "libQt"));
+    EXPECT_FALSE(anyStartsWith(report.Libraries, "libicu"));
+    EXPECT_FALSE(result.StandardOutput.empty());
   }
 }

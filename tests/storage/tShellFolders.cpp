@@ -128,14 +128,40 @@ TEST(UserProfileFolder, IsHomeOrThePasswordEntry) {
   EXPECT_EQ(UserProfileFolder(), IncludeTrailingBackslash(entry->pw_dir));
 }
 
-TEST(GetSpecialFolder, KnowsThreeFolders) {
+TEST(UserConfigFolder, IsAnAbsoluteXdgConfigHomeOrDotConfigInHome) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::string passwordHome = IncludeTrailingBackslash(entry->pw_dir);
+  const struct {
+    const char* Name;
+    std::optional<std::string> Home;
+    std::optional<std::string> ConfigHome;
+    std::string Expected;
+  } cases[] = {
+      {"Absolute", "/home/someone", "/srv/conf", "/srv/conf/"},
+      {"AbsoluteWithSeparator", "/home/someone", "/srv/conf/", "/srv/conf/"},
+      {"RelativeIsIgnored", "/home/someone", "conf", "/home/someone/.config/"},
+      {"Empty", "/home/someone", "", "/home/someone/.config/"},
+      {"Unset", "/home/someone", std::nullopt, "/home/someone/.config/"},
+      {"HomeWithSeparator", "/home/someone/", std::nullopt, "/home/someone/.config/"},
+      // No HOME: the home folder of the password entry, as for the other folders.
+      {"NoHome", std::nullopt, std::nullopt, passwordHome + ".config/"},
+      {"NoHomeButAbsoluteConfigHome", std::nullopt, "/srv/conf", "/srv/conf/"},
+  };
+  for (const auto& c : cases) {
+    TEnvVar home("HOME", c.Home), config("XDG_CONFIG_HOME", c.ConfigHome);
+    EXPECT_EQ(UserConfigFolder(), c.Expected) << c.Name;
+  }
+}
+
+TEST(GetSpecialFolder, KnowsFourFolders) {
   TEnvVar home("HOME", "/home/someone"), config("XDG_CONFIG_HOME", "/nonexistent");
   EXPECT_EQ(GetSpecialFolder(46), "");
   EXPECT_EQ(CommonDocumentsFolder(), "");
   EXPECT_EQ(GetSpecialFolder(5), "/home/someone/Documents/");
   EXPECT_EQ(GetSpecialFolder(40), "/home/someone/");
+  EXPECT_EQ(GetSpecialFolder(26), "/nonexistent/");
   EXPECT_EQ(GetSpecialFolder(0), "");
-  EXPECT_EQ(GetSpecialFolder(26), "");
 }
 
 TEST(AppFolder, IsTheFolderOfTheRunningExecutable) {

@@ -67,12 +67,15 @@ class StorageTest : public testing::Test {
  protected:
   TTempDir dir;
   std::string home = dir / "ho#me";
+  std::string config = dir / "config";
   TEnvVar homeVar{"HOME", home};
-  TEnvVar configVar{"XDG_CONFIG_HOME", dir / "config"};
+  TEnvVar configVar{"XDG_CONFIG_HOME", config};
 
-  // "{home}" and "{app}" in a text replaced by the home folder and the application folder.
+  // "{home}", "{config}" and "{app}" in a text replaced by the home folder, the config folder and
+  // the application folder.
   std::string expand(std::string text, const std::string& appFolder = AppFolder()) const {
-    for (const auto& [name, value] : {std::pair{"{home}"s, home}, std::pair{"{app}"s, appFolder}})
+    for (const auto& [name, value] :
+         {std::pair{"{home}"s, home}, std::pair{"{config}"s, config}, std::pair{"{app}"s, appFolder}})
       for (size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
     return text;
   }
@@ -85,6 +88,7 @@ TEST_F(StorageTest, ResolveFolderMacroKnowsTheNamesExactly) {
       {"#PUBLICDOCUMENTS#", ""},
       {"#USERDOCUMENTS#", expand("{home}/Documents/")},
       {"#USERPROFILE#", expand("{home}/")},
+      {"#USERCONFIG#", expand("{config}/")},
       {"#WORKINGDIR#", CurrentFolder()},
       {"#APPDIR#", AppFolder()},
       {"#APPVENDOR#", "Morlaq"},
@@ -147,6 +151,8 @@ const TResolveCase resolveCases[] = {
     {"UnknownVariableStays", "%QV_NO_SUCH_VARIABLE%/x", "%QV_NO_SUCH_VARIABLE%/x/"},
     {"WrongCaseMacroStays", "#appdir#", "#appdir#/"},
     {"UserMacro", "#USER#", "{home}/Documents/Morlaq/Quenvar/"},
+    // What an installed Quenvar ships.
+    {"UserConfigMacro", "#USERCONFIG##APPVENDOR#/#APPNAME#\n", "{config}/Morlaq/Quenvar/"},
     // Macros come first: a variable's value is not searched for macros.
     {"MacroInVariableStays", "%QV_MACRO%", "#APPNAME#/"},
     {"RelativeFolder", "data", "data/"},

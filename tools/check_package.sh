@@ -53,10 +53,21 @@ lines="$(grep -c -E $'^[[:graph:]]{10}\r$' "$home/passwords.txt" || true)"
 unexpected="$(cd "$home" && find . -mindepth 1 ! -path ./passwords.txt ! -path ./.config ! -path './.config/Morlaq*')"
 [ -z "$unexpected" ] || fail "unexpected files in the home folder: $unexpected"
 
+# Passphrases of three words from the shipped EFF list: the word lists are in the package.
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+settings="$home/.config/Morlaq/Quenvar/Settings.ini"
+printf '[General]\r\nGeneratorType=2\r\nNumberOfWords=3\r\nWordDelimiter=" "\r\nWordListName=eff_large\r\n' |
+  "${sudo[@]}" tee "$settings" >/dev/null
+"${sudo[@]}" chown nobody: "$settings"
+as_user quenvar --file "$home/passphrases.txt" || fail "quenvar --file with a word list failed"
+awk -v RS='\r?\n' 'NR == FNR { if ($0 !~ /^###/) words[$0]; next }
+  NF != 3 || !($1 in words) || !($2 in words) || !($3 in words) { bad = 1 } END { exit bad || FNR != 5 }' \
+  "/usr/lib/$multiarch/quenvar/Words/eff_large.wordlist" "$home/passphrases.txt" ||
+  fail "no five passphrases of three words of eff_large: $(head -5 "$home/passphrases.txt")"
+
 echo "Removing the package" >&2
 "${sudo[@]}" apt-get remove --purge -y -qq quenvar
 trap 'rm -rf "$work"' EXIT
-multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 for path in /usr/bin/quenvar "/usr/lib/$multiarch/quenvar"; do
   [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is left after the package was removed"
 done

@@ -17,15 +17,17 @@ lintian --fail-on error,warning --display-info "$changes" 2> >(grep -v "root pri
 
 echo "Installing $deb" >&2
 export DEBIAN_FRONTEND=noninteractive
-if ! "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb"; then
+# --reinstall: a package of the same version left by an earlier run is replaced by this build.
+install=(apt-get install -y -qq --no-install-recommends --reinstall "$deb")
+if ! "${sudo[@]}" "${install[@]}"; then
   # The package lists may be older than the archive: fetch them and try again.
   "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb"
+  "${sudo[@]}" "${install[@]}"
 fi
 
 work="$(mktemp -d)"
 # A failed check removes the package too.
-trap 'rm -rf "$work"; "${sudo[@]}" apt-get remove --purge -y -qq quenvar >/dev/null 2>&1 || true' EXIT
+trap '"${sudo[@]}" rm -rf "$work"; "${sudo[@]}" apt-get remove --purge -y -qq quenvar >/dev/null 2>&1 || true' EXIT
 chmod 755 "$work"
 home="$work/home"
 mkdir "$home"
@@ -67,7 +69,7 @@ awk -v RS='\r?\n' 'NR == FNR { if ($0 !~ /^###/) words[$0]; next }
 
 echo "Removing the package" >&2
 "${sudo[@]}" apt-get remove --purge -y -qq quenvar
-trap 'rm -rf "$work"' EXIT
+trap '"${sudo[@]}" rm -rf "$work"' EXIT
 for path in /usr/bin/quenvar "/usr/lib/$multiarch/quenvar"; do
   [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is left after the package was removed"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every test on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the end-to-end tests on the Release build that run.sh makes
-# and users run, then each fuzz target for a few seconds. Every build treats warnings as errors.
+# and users run, then each fuzz target for a few seconds, then the Debian package (built, checked,
+# installed, run and removed). Every test build treats warnings as errors.
 # Arguments go to ctest (-R BatchMode).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/setup.sh"
@@ -22,8 +23,10 @@ export QT_QPA_PLATFORM=offscreen
 # Only the tests of tests/app are built in the Release folder: the batch mode and the windows,
 # run end to end on the shipped executable.
 ctest --test-dir "$release_dir" --output-on-failure -j"$(nproc)" -L '^test_app$' "$@"
-# Each parser's fuzz target gets a short run; `tools/fuzz.sh SECONDS` runs them longer. Skipped when
-# the arguments pick some tests only.
+# Each parser's fuzz target gets a short run; `tools/fuzz.sh SECONDS` runs them longer. Then the
+# Debian package is built, checked by lintian, installed, run by an unprivileged user and removed.
+# Both are skipped when the arguments pick some tests only.
 if [ $# -eq 0 ]; then
   "$QUENVAR_ROOT/tools/fuzz.sh" 10
+  "$QUENVAR_ROOT/tools/check_package.sh"
 fi

@@ -6,8 +6,10 @@ QUENVAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Build tools, libraries, the packages whose word lists the build turns into Words/ and whose flags
 # it copies into Languages/Flags, the tools that check the translations, what the end-to-end tests
 # run the windows with (an X server, a session bus and the accessibility bus), a font with Chinese
-# and Japanese letters, so that windows in those languages are laid out with real glyphs, and the
-# validators of the menu entry, the AppStream file, the manual page and the shell completion.
+# and Japanese letters, so that windows in those languages are laid out with real glyphs, the
+# validators of the menu entry, the AppStream file, the manual page and the shell completion, and
+# what builds and checks the Debian package (tools/package.sh adds the rest of debian/control's
+# build dependencies when one is missing).
 QUENVAR_PACKAGES=(
   g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
@@ -16,6 +18,7 @@ QUENVAR_PACKAGES=(
   xvfb xauth xclip xdotool x11-utils dbus at-spi2-core python3-pyatspi
   fonts-wqy-microhei
   desktop-file-utils appstream man-db groff-base bash-completion
+  dpkg-dev debhelper fakeroot lintian
 )
 
 quenvar_install_packages() {

@@ -24,5 +24,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   } else if (first == OptionPrefix() + "version") {
     commandLine.Mode = TRunMode::Version;
   }
+  if (commandLine.Mode != TRunMode::File && commandLine.Mode != TRunMode::Clipboard) return commandLine;
+  const std::string setSwitch = OptionPrefix() + "set";
+  for (size_t i = commandLine.Mode == TRunMode::File ? 2 : 1; i < Args.size(); ++i) {
+    if (Args[i] != setSwitch) continue;
+    if (i + 1 == Args.size())
+      commandLine.SetWithoutArgument = true;
+    else
+      commandLine.Overrides.push_back(Args[++i]);
+  }
   return commandLine;
 }

@@ -13,17 +13,20 @@ enum class TRunMode { Interactive, File, Clipboard, Help, Version };
 
 struct TCommandLine {
   TRunMode Mode = TRunMode::Interactive;
-  std::string OutputPath;  // the argument after "--file"; empty when there is none
+  std::string OutputPath;              // the argument after "--file"; empty when there is none
+  std::vector<std::string> Overrides;  // the argument after each "--set", in order
+  bool SetWithoutArgument = false;     // a "--set" ends the command line
 };
 
 // Only the first argument decides, and only when it equals a switch byte for byte: "--file",
-// "--clipboard", "--help" (or "-h") and "--version".
+// "--clipboard", "--help" (or "-h") and "--version". After "--file PATH" or "--clipboard", each
+// "--set" takes the next argument, whatever it is; other arguments (--LANG) are left to their readers.
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args);
 
 // Exit codes of the program, for scripts that call the batch mode.
 enum TExitCode : int {
   ecSuccess = 0,
-  ecInvalidParameters = 1,   // the saved parameters allow no password; nothing was written
+  ecInvalidParameters = 1,   // the parameters allow no password, or a --set is wrong; nothing was written
   ecOutputFile = 2,          // no output path, or the output file could not be written
   ecSettingsUnreadable = 3,  // Settings.ini exists but could not be read; nothing was written
   ecFailure = 4,             // any other error, such as a failing random source

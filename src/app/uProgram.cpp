@@ -12,6 +12,7 @@
 #include "app/uGenerationRun.h"
 #include "app/uMessages.h"
 #include "app/uUiLibrary.h"
+#include "i18n/uResourceStrings.h"
 #include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
 #include "storage/uShellFolders.h"
@@ -50,12 +51,34 @@ class TBatchMessages : public TStandardErrorSink {
   bool m_translationRead = false;
 };
 
+// The key of a --set as typed; the whole argument when the key is blank, so the message names something.
+std::string unknownKeyName(const std::string& KeyValue) {
+  const std::string key = KeyValue.substr(0, KeyValue.find('='));
+  return key.find_first_not_of(" \t") == std::string::npos ? KeyValue : key;
+}
+
 int generateInto(const TCommandLine& CommandLine, const std::vector<std::string>& Args,
                  const std::optional<std::string>& SettingsError) {
   TBatchMessages messages(Args);
   if (CommandLine.Mode == TRunMode::File && CommandLine.OutputPath.empty()) {
     messages.ShowError(OptionPrefix() + "file needs the path of the output file");
     return ecOutputFile;
+  }
+  if (CommandLine.SetWithoutArgument) {
+    messages.ShowError(FormatMessage(ResString(rs::sSetMissingArgument), OptionPrefix() + "set"));
+    return ecInvalidParameters;
+  }
+  for (const std::string& keyValue : CommandLine.Overrides) {
+    switch (Settings.Apply(keyValue)) {
+      case TSettings::TApplyResult::Applied:
+        break;
+      case TSettings::TApplyResult::MissingEquals:
+        messages.ShowError(FormatMessage(ResString(rs::sSetMissingEquals), keyValue));
+        return ecInvalidParameters;
+      case TSettings::TApplyResult::UnknownKey:
+        messages.ShowError(FormatMessage(ResString(rs::sSetUnknownKey), unknownKeyName(keyValue)));
+        return ecInvalidParameters;
+    }
   }
   // Passwords made with the defaults instead of the user's settings would be a wrong result.
   if (SettingsError) {
@@ -81,25 +104,29 @@ int generateInto(const TCommandLine& CommandLine, const std::vector<std::string>
 
 constexpr std::string_view kUsage =
     "Usage: quenvar [--LANG=CODE]\n"
-    "       quenvar --file PATH [--LANG=CODE]\n"
-    "       quenvar --clipboard [--LANG=CODE]\n"
+    "       quenvar --file PATH [--set KEY=VALUE]... [--LANG=CODE]\n"
+    "       quenvar --clipboard [--set KEY=VALUE]... [--LANG=CODE]\n"
     "       quenvar --help | --version\n"
     "\n"
     "Quenvar generates passwords and passphrases. Without a switch it opens its window; --file and\n"
     "--clipboard make one list with the saved settings and end, without a window.\n"
     "\n"
-    "  --file PATH    write the list to PATH, replacing the file as a whole\n"
-    "  --clipboard    put the list on the clipboard\n"
-    "  --LANG=CODE    the language of the window and the messages, such as de or pt_BR\n"
-    "                 (also --LANG CODE, anywhere on the command line)\n"
-    "  -h, --help     print this text and end\n"
-    "  --version      print the version and end\n"
+    "  --file PATH       write the list to PATH, replacing the file as a whole\n"
+    "  --clipboard       put the list on the clipboard\n"
+    "  --set KEY=VALUE   use VALUE for the setting KEY of Settings.ini in this run only, read as\n"
+    "                    the file reads it and never saved; give it once per setting, such as\n"
+    "                    --set UseDigits=0 --set PasswordLength=16\n"
+    "  --LANG=CODE       the language of the window and the messages, such as de or pt_BR\n"
+    "                    (also --LANG CODE, anywhere on the command line)\n"
+    "  -h, --help        print this text and end\n"
+    "  --version         print the version and end\n"
     "\n"
     "Only the first argument can be --file, --clipboard, --help or --version.\n"
     "\n"
     "Exit codes of --file and --clipboard:\n"
     "  0  the list was delivered\n"
-    "  1  the saved settings allow no password; nothing was written\n"
+    "  1  the settings allow no password, or a --set names no setting or has no \"=\";\n"
+    "     nothing was written\n"
     "  2  no path after --file, or the list could not be written or put on the clipboard\n"
     "  3  Settings.ini exists but could not be read; nothing was written\n"
     "  4  any other error\n"
@@ -154,7 +181,10 @@ int RunProgram(const std::vector<std::string>& Args) {
   if (commandLine.Mode == TRunMode::Interactive) return TUiLibrary::RunWindows(Args);
 
   const std::optional<std::string> settingsError = StartUp();
+  // The overrides of --set hold for this run only: what is saved at the end is the file's.
+  const TSettings fileSettings = Settings;
   const int exitCode = generateInto(commandLine, Args, settingsError);
+  Settings = fileSettings;
   // The passwords were delivered: a lost settings file is told, the exit code stays.
   if (const std::optional<std::string> saveFailure = ShutDown(settingsError))
     TStandardErrorSink().ShowError(*saveFailure);

@@ -23,6 +23,9 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sShellOpenFileError, "Could not open the following file:"},
     TResourceString{rs::sWarning, "Warning"},
     TResourceString{rs::sInformation, "Information"},
+    TResourceString{rs::sSetUnknownKey, "Unknown setting in --set: %s"},
+    TResourceString{rs::sSetMissingEquals, "No \"=\" in the argument of --set: %s"},
+    TResourceString{rs::sSetMissingArgument, "%s needs an argument of the form Key=Value"},
 };
 
 std::array<std::string, kResourceStrings.size()>& currentValues() {

@@ -25,6 +25,10 @@ inline constexpr std::string_view sShellOpenFileError = "ushellutils.sshellopenf
 // The titles of the program's message boxes.
 inline constexpr std::string_view sWarning = "umessageboxes.swarning";
 inline constexpr std::string_view sInformation = "umessageboxes.sinformation";
+// The batch mode's errors in the per-run settings of the command line.
+inline constexpr std::string_view sSetUnknownKey = "uprogram.ssetunknownkey";
+inline constexpr std::string_view sSetMissingEquals = "uprogram.ssetmissingequals";
+inline constexpr std::string_view sSetMissingArgument = "uprogram.ssetmissingargument";
 }  // namespace rs
 
 struct TResourceString {

@@ -42,6 +42,17 @@ std::optional<int32_t> ParseInt32(std::string_view Text) {
   return static_cast<int32_t>(negative ? -value : value);
 }
 
+std::optional<std::pair<std::string, std::string>> SplitIniEntry(std::string_view Line) {
+  const size_t equals = Line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return std::pair{std::string(stripControls(Line.substr(0, equals))),
+                   std::string(stripControls(Line.substr(equals + 1)))};
+}
+
+bool SameIniName(std::string_view X, std::string_view Y) {
+  return sameTextAscii(X, Y);
+}
+
 }  // namespace storage
 
 TIniFile TIniFile::FromText(std::string_view Text) {
@@ -53,10 +64,8 @@ TIniFile TIniFile::FromText(std::string_view Text) {
       ini.m_Sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
       continue;
     }
-    const size_t equals = line.find('=');
-    if (ini.m_Sections.empty() || equals == std::string_view::npos) continue;
-    ini.m_Sections.back().Keys.emplace_back(stripControls(line.substr(0, equals)),
-                                            stripControls(line.substr(equals + 1)));
+    if (ini.m_Sections.empty()) continue;
+    if (auto entry = storage::SplitIniEntry(line)) ini.m_Sections.back().Keys.push_back(std::move(*entry));
   }
   return ini;
 }

@@ -31,4 +31,11 @@ namespace storage {
 // An optional sign and decimal digits within the 32-bit signed range; nothing for other text.
 std::optional<int32_t> ParseInt32(std::string_view Text);
 
+// A key line split at its first "=", key and value stripped of characters up to code 32 at both
+// ends, as a section's lines are read; nothing when the line holds no "=".
+std::optional<std::pair<std::string, std::string>> SplitIniEntry(std::string_view Line);
+
+// Whether two section or key names match: equal without regard to ASCII letter case.
+bool SameIniName(std::string_view X, std::string_view Y);
+
 }  // namespace storage

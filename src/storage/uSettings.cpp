@@ -130,6 +130,20 @@ std::string unquotedValue(std::string_view value) {
   return result;
 }
 
+// A value of the file into its field; one that does not fit leaves the field as it was.
+void readValue(TSettings& Target, const TKey& Key, const std::string& Value) {
+  std::visit(TOverloaded{[&](const TBoolField& f) {
+                           if (!Value.empty()) Target.*f.Member = Value.front() == '1';
+                         },
+                         [&](const TIntField& f) {
+                           if (const auto number = storage::ParseInt32(Value)) Target.*f.Member = *number;
+                         },
+                         [&](const TTextField& f) {
+                           Target.*f.Member = f.Quoting == TQuoting::Plain ? Value : unquotedValue(Value);
+                         }},
+             Key.Field);
+}
+
 }  // namespace
 
 void TSettings::SetDefaults() {
@@ -145,22 +159,21 @@ bool TSettings::Load(const std::string& FilePath) {
   if (!FileExists(FilePath)) return false;
   const TIniFile ini = TIniFile::FromText(DecodeText(ReadFileBytesLocked(FilePath)));
 
-  for (const TKey& key : generalKeys) {
-    const std::optional<std::string> value = ini.Read(generalSection, key.Name);
-    if (!value) continue;
-    std::visit(TOverloaded{[&](const TBoolField& f) {
-                             if (!value->empty()) this->*f.Member = value->front() == '1';
-                           },
-                           [&](const TIntField& f) {
-                             if (const auto number = storage::ParseInt32(*value)) this->*f.Member = *number;
-                           },
-                           [&](const TTextField& f) {
-                             this->*f.Member = f.Quoting == TQuoting::Plain ? *value : unquotedValue(*value);
-                           }},
-               key.Field);
-  }
+  for (const TKey& key : generalKeys)
+    if (const std::optional<std::string> value = ini.Read(generalSection, key.Name)) readValue(*this, key, *value);
   FormLocation.FromText(ini.Read(locationSection, locationKey).value_or(""));
   return true;
+}
+
+TSettings::TApplyResult TSettings::Apply(std::string_view KeyValue) {
+  const auto entry = storage::SplitIniEntry(KeyValue);
+  if (!entry) return TApplyResult::MissingEquals;
+  for (const TKey& key : generalKeys) {
+    if (!storage::SameIniName(key.Name, entry->first)) continue;
+    readValue(*this, key, entry->second);
+    return TApplyResult::Applied;
+  }
+  return TApplyResult::UnknownKey;
 }
 
 bool TSettings::Save(const std::string& FilePath) {

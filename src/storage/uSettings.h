@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "storage/uFormLocation.h"
 
@@ -38,6 +39,11 @@ class TSettings {
   // that does not fit its field leaves that field as it was, except the location, which a missing
   // key clears.
   bool Load(const std::string& FilePath);
+  enum class TApplyResult { Applied, UnknownKey, MissingEquals };
+  // Reads one "Key=Value" text as a line of section "General" of the file: key and value are
+  // split and stripped, the key matched and the value taken exactly as Load does, so a value that
+  // does not fit its field leaves it as it was.
+  TApplyResult Apply(std::string_view KeyValue);
   // Writes the whole file anew with WriteFileAtomically, creating missing folders; a file that
   // already holds exactly these bytes is left untouched. False on any failure, with the reason in
   // SaveFailure. Never throws.

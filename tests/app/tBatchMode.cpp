@@ -369,7 +369,8 @@ TEST(BatchMode, HelpAndVersionPrintAndEndWithoutTouchingTheSettings) {
     EXPECT_EQ(result.StandardError, "");
     if (c.Help) {
       EXPECT_TRUE(result.StandardOutput.starts_with("Usage: quenvar")) << result.StandardOutput;
-      for (const char* item : {"--file PATH", "--clipboard", "--LANG=CODE", "-h, --help", "--version", "man quenvar"})
+      for (const char* item :
+           {"--file PATH", "--clipboard", "--set KEY=VALUE", "--LANG=CODE", "-h, --help", "--version", "man quenvar"})
         EXPECT_NE(result.StandardOutput.find(item), std::string::npos) << item;
       // Every exit code of the batch mode, one to a line.
       for (int code = 0; code <= 4; ++code)
@@ -399,4 +400,120 @@ TEST(BatchMode, VersionOnAFullStandardOutputFails) {
   const auto result = RunProgram("/bin/sh", {"-c", "exec \"$0\" --version >/dev/full", app.Path("quenvar")}, options);
   EXPECT_EQ(result.ExitCode, 2);
   EXPECT_EQ(result.StandardError, "quenvar: cannot write to standard output: No space left on device\n");
+}
+
+TEST(BatchMode, SetChangesTheSettingsOfThisRun) {
+  // The file asks for three passwords of twelve; each case overrides some of it.
+  const std::string file = settingsWith("NumberOfPasswords=3\r\nPasswordLength=12\r\n");
+  const struct {
+    const char* Name;
+    std::vector<std::string> Sets;
+    const char* LinePattern;
+  } cases[] = {
+      {"Length", {"PasswordLength=16"}, "[A-Za-z2-9]{16}"},
+      {"NoDigits", {"UseDigits=0"}, "[A-Za-z]{12}"},
+      {"CustomFormat", {"UseCustomFormat=1", "CustomFormat=4-*-4"}, "[A-Za-z2-9]{4}-[A-Za-z2-9]{4}-[A-Za-z2-9]{4}"},
+      // Read as the file reads it: quotes, blanks around key and value, the key in any case.
+      {"QuotedValue", {"UseCustomFormat=1", "CustomFormat=\"4-*-4\""}, "[A-Za-z2-9]{4}-[A-Za-z2-9]{4}-[A-Za-z2-9]{4}"},
+      {"KeyInAnyCaseWithBlanks", {" passwordlength = 7 "}, "[A-Za-z2-9]{7}"},
+      {"TheLastOfAKeyWins", {"PasswordLength=5", "PasswordLength=6"}, "[A-Za-z2-9]{6}"},
+      {"UnreadableValueKeepsTheFiles", {"PasswordLength=abc"}, "[A-Za-z2-9]{12}"},
+      {"ClampedLikeTheFile", {"PasswordLength=5000"}, "[A-Za-z2-9]{1000}"},
+      {"EmptyBooleanKeepsTheFiles", {"UseDigits="}, "[A-Za-z2-9]{12}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppFolder app;
+    app.Write("Settings.ini", file);
+    std::vector<std::string> args = {"--file", "out.txt"};
+    for (const auto& set : c.Sets) args.insert(args.end(), {"--set", set});
+    const auto result = app.Run(args);
+    ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+    EXPECT_EQ(result.StandardError, "");
+    const auto lines = savedLines(app.Read("out.txt"));
+    EXPECT_EQ(lines.size(), 3u);
+    for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, std::regex(c.LinePattern))) << line;
+  }
+}
+
+TEST(BatchMode, SetTurnsARunIntoPassphrases) {
+  TAppFolder app;
+  const auto result = app.Run({"--file", "out.txt", "--set", "GeneratorType=2", "--set", "WordListName=eff_short",
+                               "--set", "NumberOfWords=3", "--set", "WordDelimiter=\" \"", "--set", "WordCase=2"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  std::set<std::string> known;
+  for (auto word : wordsOf(app.Read("Words/eff_short.wordlist"))) {
+    for (auto& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    known.insert(word);
+  }
+  ASSERT_EQ(known.size(), 1296u);
+  const auto lines = savedLines(app.Read("out.txt"));
+  ASSERT_EQ(lines.size(), 5u);
+  for (const auto& line : lines) {
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string word; split >> word;) words.push_back(word);
+    ASSERT_EQ(words.size(), 3u) << line;
+    for (const auto& word : words) EXPECT_TRUE(known.count(word)) << word << " in " << line;
+  }
+}
+
+TEST(BatchMode, SetIsNeverSaved) {
+  TAppFolder app;
+  std::string file = ReadTestData("settings_default.ini");
+  file.replace(file.find("PasswordLength=10"), 17, "PasswordLength=12");
+  app.Write("Settings.ini", file);
+  const auto result = app.Run({"--file", "out.txt", "--set", "PasswordLength=20", "--LANG=de", "--set", "UseDigits=0",
+                               "--set", "LanguageCode=de", "--set", "CustomChars=\" x \"", "--set", "WordDelimiter="});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  for (const auto& line : savedLines(app.Read("out.txt")))
+    EXPECT_TRUE(std::regex_match(line, std::regex("[A-Za-z]{20}"))) << line;
+  EXPECT_EQ(app.Read("Settings.ini"), file);
+
+  // A first run writes the defaults, not the overrides.
+  TAppFolder fresh;
+  ASSERT_EQ(fresh.Run({"--file", "out.txt", "--set", "NumberOfPasswords=2", "--set", "UseDigits=0"}).ExitCode, 0);
+  EXPECT_EQ(savedLines(fresh.Read("out.txt")).size(), 2u);
+  EXPECT_EQ(fresh.Read("Settings.ini"), ReadTestData("settings_default.ini"));
+}
+
+TEST(BatchMode, AWrongSetStopsTheRunBeforeAnythingIsWritten) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Args;
+    const char* Message;  // what follows "quenvar: "
+  } cases[] = {
+      {"UnknownKey", {"--file", "out.txt", "--set", "PasswordLenght=16"}, "Unknown setting in --set: PasswordLenght"},
+      {"LocationIsNoParameter", {"--file", "out.txt", "--set", "Main=0"}, "Unknown setting in --set: Main"},
+      {"AfterAGoodOne",
+       {"--file", "out.txt", "--set", "UseDigits=0", "--set", " = 1"},
+       "Unknown setting in --set:  = 1"},
+      {"MissingEquals", {"--file", "out.txt", "--set", "UseDigits"}, "No \"=\" in the argument of --set: UseDigits"},
+      {"Dangling",
+       {"--file", "out.txt", "--set", "UseDigits=0", "--set"},
+       "--set needs an argument of the form Key=Value"},
+      // The clipboard is never reached: there is no display here to fail on.
+      {"Clipboard", {"--clipboard", "--set", "Colour=red"}, "Unknown setting in --set: Colour"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppFolder app;
+    const auto result = app.Run(c.Args);
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.StandardError, std::string("quenvar: ").append(c.Message).append("\n"));
+    EXPECT_FALSE(app.Exists("out.txt"));
+  }
+
+  // An existing list stays as it was, and the message is in the language asked for, wherever --LANG stands.
+  for (const auto& args : {std::vector<std::string>{"--file", "out.txt", "--set", "Farbe=rot", "--LANG=de"},
+                           std::vector<std::string>{"--file", "out.txt", "--LANG", "de", "--set", "Farbe=rot"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    TAppFolder app;
+    app.AddShippedLanguages();
+    app.Write("out.txt", "kept");
+    const auto result = app.Run(args);
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.StandardError, "quenvar: Unbekannte Einstellung in --set: Farbe\n");
+    EXPECT_EQ(app.Read("out.txt"), "kept");
+  }
 }

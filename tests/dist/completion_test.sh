@@ -50,8 +50,14 @@ expect "quenvar -" "--LANG= --clipboard --file --help --version -h"
 expect "quenvar --f" "--file"
 expect "quenvar --file pass" "passwords.txt"
 expect "quenvar --file sub" "subfolder"
-# After the first argument only --LANG is a switch.
-expect "quenvar --file out.txt --" "--LANG="
+# After the first argument only --LANG is a switch, and --set after a batch switch.
+expect "quenvar --file out.txt --" "--LANG= --set"
+expect "quenvar --clipboard --s" "--set"
+expect "quenvar --LANG=de --s" ""
+# --set takes a key of Settings.ini and its "=".
+expect "quenvar --file out.txt --set Use" "UseCustomChars= UseCustomFormat= UseDigits= UseLowerLetters= UseUpperLetters="
+expect "quenvar --clipboard --LANG=de --set Word" "WordCase= WordDelimiter= WordListName="
+expect "quenvar --set Word" ""
 expect "quenvar --clipboard --file " ""
 # Codes come from the program's own folder, reached through its link.
 expect "$work/bin/quenvar --LANG=" "pt_BR sv"

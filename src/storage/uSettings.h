@@ -7,7 +7,8 @@
 
 // Every parameter that survives from one run to the next, stored in Settings.ini: section
 // "General" holds one key per field, named as the field; section "Location" holds "Main", the
-// text of FormLocation. Adding a setting is one field here and one row in the key table.
+// text of FormLocation. Adding a setting is one field here, one row in the key table and one word
+// in the key list of dist/quenvar.bash-completion (for --set).
 class TSettings {
  public:
   std::string LanguageCode;

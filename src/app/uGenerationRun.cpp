@@ -7,6 +7,7 @@
 #include "app/uUiLibrary.h"
 #include "engine/uTextUtils.h"
 #include "i18n/uResourceStrings.h"
+#include "storage/uAsciiText.h"
 #include "storage/uSettings.h"
 #include "storage/uTextFile.h"
 #include "wordlists/uWordLists.h"
@@ -32,13 +33,6 @@ std::unique_ptr<TPwdGen> createCharacterGenerator(const TPwdGenParams& Params, T
   return generator;
 }
 
-std::string trimControls(const std::string& Text) {
-  const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 33; };
-  const auto first = std::find_if_not(Text.begin(), Text.end(), isControl);
-  const auto last = std::find_if_not(Text.rbegin(), Text.rend(), isControl).base();
-  return first < last ? std::string(first, last) : std::string();
-}
-
 std::unique_ptr<TPwdGen> createWordGenerator(const TPwdGenParams& Params, TMessageSink& Messages) {
   auto generator = std::make_unique<TPwdGenWords>();
   generator->NumWords = Params.NumberOfWords;
@@ -46,7 +40,7 @@ std::unique_ptr<TPwdGen> createWordGenerator(const TPwdGenParams& Params, TMessa
   generator->WordCase = Params.WordCase;
   generator->AddRandomDigitAndSymbol = Params.AddRandomDigitAndSymbol;
 
-  const std::string name = trimControls(Params.WordListName);
+  const std::string name(StripControls(Params.WordListName));
   if (name.empty()) {
     Messages.ShowWarning(ResString(rs::sNoWordListSelected));
     return nullptr;

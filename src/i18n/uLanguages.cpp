@@ -4,10 +4,11 @@
 #include <array>
 #include <stdexcept>
 
-#include "storage/uFileSearcher.h"
 #include "i18n/uPOFile.h"
 #include "i18n/uTranslationKit.h"
 #include "i18n/uUnicode.h"
+#include "storage/uAsciiText.h"
+#include "storage/uFileSearcher.h"
 
 namespace {
 
@@ -19,31 +20,6 @@ std::string withSeparator(std::string_view Folder) {
   std::string path(Folder);
   if (!path.empty() && !isSeparator(path.back())) path += '/';
   return path;
-}
-
-char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool startsWithIgnoringCase(std::string_view Text, std::string_view Prefix) {
-  return Text.size() >= Prefix.size() && SameCode(Text.substr(0, Prefix.size()), Prefix);
-}
-
-// Blanks, tabs and the line break the header decoding leaves at the end of every line.
-std::string_view trimControls(std::string_view Text) {
-  while (!Text.empty() && static_cast<unsigned char>(Text.front()) < 33) Text.remove_prefix(1);
-  while (!Text.empty() && static_cast<unsigned char>(Text.back()) < 33) Text.remove_suffix(1);
-  return Text;
-}
-
-int compareAsciiIgnoringCase(std::string_view A, std::string_view B) {
-  const size_t length = std::min(A.size(), B.size());
-  for (size_t i = 0; i < length; ++i) {
-    const char a = lowerAscii(A[i]);
-    const char b = lowerAscii(B[i]);
-    if (a != b) return static_cast<unsigned char>(a) < static_cast<unsigned char>(b) ? -1 : 1;
-  }
-  return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
 }
 
 template <typename TCompare>
@@ -66,10 +42,7 @@ void sortLanguagesBy(std::vector<TLanguageInfo>& List, TCompare Compare) {
 TLanguages Languages;
 
 bool SameCode(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (lowerAscii(A[i]) != lowerAscii(B[i])) return false;
-  return true;
+  return SameTextAscii(A, B);
 }
 
 std::string ExtractLanguageCode(std::string_view FileName) {
@@ -110,8 +83,8 @@ bool ReadLanguageInfo(const std::string& FileName, TLanguageInfo& Info) {
   }};
   for (const std::string& line : lines) {
     for (const auto& [key, field] : keys) {
-      if (startsWithIgnoringCase(line, key)) {
-        *field = trimControls(std::string_view(line).substr(key.size()));
+      if (StartsWithAscii(line, key)) {
+        *field = StripControls(std::string_view(line).substr(key.size()));
         break;
       }
     }
@@ -121,7 +94,7 @@ bool ReadLanguageInfo(const std::string& FileName, TLanguageInfo& Info) {
 
 std::string BuildFlagFileName(std::string_view FlagsDir, std::string_view Country) {
   std::string path = withSeparator(FlagsDir);
-  for (const char c : Country) path += lowerAscii(c);
+  for (const char c : Country) path += LowerAscii(c);
   return path + ".png";
 }
 
@@ -162,7 +135,7 @@ void SortLanguages(std::vector<TLanguageInfo>& List, const std::string& Locale) 
   try {
     sortLanguagesBy(List, [&](std::string_view X, std::string_view Y) { return CompareIgnoringCase(X, Y, Locale); });
   } catch (const std::runtime_error&) {
-    sortLanguagesBy(List, compareAsciiIgnoringCase);
+    sortLanguagesBy(List, CompareTextAscii);
   }
 }
 

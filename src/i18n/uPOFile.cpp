@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "storage/uAsciiText.h"
 #include "storage/uTextFile.h"
 
 namespace {
@@ -17,13 +18,6 @@ std::string_view trimBlanks(std::string_view Text) {
   while (!Text.empty() && isBlank(Text.front())) Text.remove_prefix(1);
   while (!Text.empty() && isBlank(Text.back())) Text.remove_suffix(1);
   return Text;
-}
-
-std::string lowerAscii(std::string_view Text) {
-  std::string lowered(Text);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lowered;
 }
 
 int hexValue(char c) {
@@ -81,16 +75,12 @@ bool hasFlag(const TPOFile::TItem& Item, std::string_view Flag) {
   return false;
 }
 
-bool sameAscii(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && lowerAscii(A) == lowerAscii(B);
-}
-
 // The charset named in the header's Content-Type line; empty when there is none.
 std::string declaredCharset(std::string_view Text) {
   std::vector<std::string> lines;
   ReadPOHeaderText(Text, lines);
   for (const std::string& line : lines) {
-    const std::string lowered = lowerAscii(line);
+    const std::string lowered = LowerAscii(line);
     if (!lowered.starts_with("content-type:")) continue;
     const size_t start = lowered.find("charset=");
     if (start == std::string::npos) continue;
@@ -165,7 +155,7 @@ std::string ReadPOText(const std::string& FileName) {
   // "CHARSET" is what a template says before a translator fills it in; ASCII is read as the
   // UTF-8 it is a part of, so that a file declared ASCII by mistake keeps its letters.
   for (const std::string_view unicode : {"", "UTF-8", "UTF8", "CHARSET", "ASCII", "US-ASCII"})
-    if (sameAscii(charset, unicode)) return text;
+    if (SameTextAscii(charset, unicode)) return text;
   if (std::optional<std::string> converted = convertToUtf8(text, charset)) return std::move(*converted);
   return text;
 }
@@ -310,7 +300,7 @@ void TPOFile::ReadText(std::string_view Text) {
 
 void TPOFile::addItem(TItem&& Item) {
   const size_t index = m_items.size();
-  for (const std::string& identifier : Item.Identifiers) m_byIdentifier.emplace(lowerAscii(identifier), index);
+  for (const std::string& identifier : Item.Identifiers) m_byIdentifier.emplace(LowerAscii(identifier), index);
   // The header entry has an empty msgid; an empty text must not be translated into it.
   if (!Item.Original.empty()) m_byOriginal.emplace(Item.Original, index);
   m_items.push_back(std::move(Item));
@@ -318,7 +308,7 @@ void TPOFile::addItem(TItem&& Item) {
 
 std::string TPOFile::Translate(std::string_view Identifier, std::string_view Original) const {
   const TItem* item = nullptr;
-  if (const auto found = m_byIdentifier.find(lowerAscii(Identifier)); found != m_byIdentifier.end())
+  if (const auto found = m_byIdentifier.find(LowerAscii(Identifier)); found != m_byIdentifier.end())
     item = &m_items[found->second];
   else if (const auto same = m_byOriginal.find(std::string(Original)); same != m_byOriginal.end())
     item = &m_items[same->second];

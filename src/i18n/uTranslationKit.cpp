@@ -7,6 +7,7 @@
 #include "i18n/uLanguages.h"
 #include "i18n/uResourceStrings.h"
 #include "i18n/uUnicode.h"
+#include "storage/uAsciiText.h"
 #include "storage/uTextFile.h"
 
 namespace {
@@ -17,18 +18,9 @@ bool namesNoLanguage(std::string_view Locale) {
   return name.empty() || name == "C" || name == "POSIX";
 }
 
-std::string upperAscii(std::string_view Text) {
-  std::string upper(Text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
 // Without ICU only the languages written right to left wherever they are used are known.
 bool isRightToLeftWithoutIcu(std::string_view Code) {
-  std::string language(Code.substr(0, Code.find_first_of("_-.@")));
-  for (char& c : language)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string language = LowerAscii(Code.substr(0, Code.find_first_of("_-.@")));
   for (const std::string_view rtl : {"ar", "he", "yi", "dv", "ps", "fa", "ks", "sd", "ug", "ur"})
     if (language == rtl) return true;
   return false;
@@ -74,7 +66,7 @@ std::string IcuLocaleId(std::string_view Code) {
     start = end + 1;
   }
   const bool hasScript = parts.size() > 1 && parts[1].size() == 4;
-  const std::string region = upperAscii(parts.size() > (hasScript ? 2u : 1u) ? parts[hasScript ? 2 : 1] : "");
+  const std::string region = UpperAscii(parts.size() > (hasScript ? 2u : 1u) ? parts[hasScript ? 2 : 1] : "");
 
   std::string script;
   if (!hasScript) {
@@ -178,7 +170,7 @@ std::string BuildPropertyIdentifier(std::string_view ClassName, std::string_view
   std::string identifier(ClassName);
   if (!ComponentName.empty()) identifier.append(".").append(ComponentName);
   identifier.append(".").append(PropertyName);
-  return upperAscii(identifier);
+  return UpperAscii(identifier);
 }
 
 void TranslateFromFile(const std::string& FileName) {

@@ -4,21 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "storage/uAsciiText.h"
 #include "storage/uShellFolders.h"
-
-namespace {
-
-char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool endsWithIgnoringCase(std::string_view Text, std::string_view Ending) {
-  if (Text.size() < Ending.size()) return false;
-  return std::equal(Ending.begin(), Ending.end(), Text.end() - static_cast<std::ptrdiff_t>(Ending.size()),
-                    [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
-}
-
-}  // namespace
 
 void TFileSearcher::Search(const std::string& Folder, std::string_view NameEnding) {
   m_stopped = false;
@@ -35,7 +22,7 @@ void TFileSearcher::Search(const std::string& Folder, std::string_view NameEndin
     const std::u8string name8 = it->path().filename().u8string();
     std::string name(name8.begin(), name8.end());
     std::error_code typeEc;
-    if (endsWithIgnoringCase(name, NameEnding) && it->is_regular_file(typeEc)) names.push_back(std::move(name));
+    if (EndsWithAscii(name, NameEnding) && it->is_regular_file(typeEc)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {

@@ -3,24 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "storage/uAsciiText.h"
 #include "storage/uTextFile.h"
-
-namespace {
-
-std::string_view stripControls(std::string_view text) {
-  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && isControl(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isControl(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool sameTextAscii(std::string_view x, std::string_view y) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return x.size() == y.size() &&
-         std::equal(x.begin(), x.end(), y.begin(), [&](char a, char b) { return lower(a) == lower(b); });
-}
-
-}  // namespace
 
 namespace storage {
 
@@ -45,12 +29,12 @@ std::optional<int32_t> ParseInt32(std::string_view Text) {
 std::optional<std::pair<std::string, std::string>> SplitIniEntry(std::string_view Line) {
   const size_t equals = Line.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  return std::pair{std::string(stripControls(Line.substr(0, equals))),
-                   std::string(stripControls(Line.substr(equals + 1)))};
+  return std::pair{std::string(StripControls(Line.substr(0, equals))),
+                   std::string(StripControls(Line.substr(equals + 1)))};
 }
 
 bool SameIniName(std::string_view X, std::string_view Y) {
-  return sameTextAscii(X, Y);
+  return SameTextAscii(X, Y);
 }
 
 }  // namespace storage
@@ -58,7 +42,7 @@ bool SameIniName(std::string_view X, std::string_view Y) {
 TIniFile TIniFile::FromText(std::string_view Text) {
   TIniFile ini;
   for (const std::string& rawLine : SplitLines(Text)) {
-    const std::string_view line = stripControls(rawLine);
+    const std::string_view line = StripControls(rawLine);
     if (line.empty() || line.front() == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       ini.m_Sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
@@ -72,9 +56,9 @@ TIniFile TIniFile::FromText(std::string_view Text) {
 
 std::optional<std::string> TIniFile::Read(std::string_view Section, std::string_view Key) const {
   const auto section = std::find_if(m_Sections.begin(), m_Sections.end(),
-                                    [&](const TSection& s) { return sameTextAscii(s.Name, Section); });
+                                    [&](const TSection& s) { return SameTextAscii(s.Name, Section); });
   if (section == m_Sections.end()) return std::nullopt;
   for (const auto& [key, value] : section->Keys)
-    if (sameTextAscii(key, Key)) return value;
+    if (SameTextAscii(key, Key)) return value;
   return std::nullopt;
 }

@@ -34,6 +34,7 @@
 #include "i18n/uLanguages.h"
 #include "i18n/uResourceStrings.h"
 #include "info/uProductInfo.h"
+#include "storage/uAsciiText.h"
 #include "storage/uSettings.h"
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
@@ -138,13 +139,6 @@ QString joinLines(const std::vector<std::string>& Lines) {
     text += Lines[i];
   }
   return ToQString(text);
-}
-
-std::string trimControls(const std::string& Text) {
-  const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 33; };
-  const auto first = std::find_if_not(Text.begin(), Text.end(), isControl);
-  const auto last = std::find_if_not(Text.rbegin(), Text.rend(), isControl).base();
-  return first < last ? std::string(first, last) : std::string();
 }
 
 // The name the save dialog gives a file typed without extension; QFileDialog applies the same
@@ -842,7 +836,7 @@ void TFormMain::LanguageSelected(const std::string& LangCode) {
     message += "\r\nLanguage: " + GetLanguageCaption(info);
     if (!info.Translators.empty()) message += "\r\nTranslators: " + info.Translators;
   }
-  ShowInformationBox(this, trimControls(message));
+  ShowInformationBox(this, std::string(StripControls(message)));
 }
 
 std::string TFormMain::BuildDialogFilter(const std::vector<std::string>& Descriptions,

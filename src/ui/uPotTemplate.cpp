@@ -7,6 +7,7 @@
 
 #include "i18n/uResourceStrings.h"
 #include "i18n/uTranslationKit.h"
+#include "storage/uAsciiText.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
 #include "ui/fSettings.h"
@@ -38,17 +39,11 @@ class TRecordingTranslator : public TAbstractTranslator {
  public:
   explicit TRecordingTranslator(TTemplate& Template) : m_template(Template) {}
   std::string TranslateString(std::string_view Identifier, std::string_view Content) const override {
-    m_template.Add(lowerAscii(Identifier), Content);
+    m_template.Add(LowerAscii(Identifier), Content);
     return std::string(Content);
   }
 
  private:
-  static std::string lowerAscii(std::string_view Text) {
-    std::string lower(Text);
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-  }
   TTemplate& m_template;
 };
 

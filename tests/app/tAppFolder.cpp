@@ -168,3 +168,18 @@ std::string ReadTestData(const std::string& Name) {
   bytes << in.rdbuf();
   return bytes.str();
 }
+
+TScopedVariable::TScopedVariable(const char* Name, const char* Value) : m_name(Name) {
+  if (const char* old = std::getenv(Name)) m_old = old;
+  if (Value)
+    setenv(Name, Value, 1);
+  else
+    unsetenv(Name);
+}
+
+TScopedVariable::~TScopedVariable() {
+  if (m_old)
+    setenv(m_name, m_old->c_str(), 1);
+  else
+    unsetenv(m_name);
+}

@@ -54,5 +54,19 @@ class TAppFolder {
   std::string m_folder;
 };
 
+// Sets an environment variable of the test, and of the programs it starts, while it lives; a
+// null Value removes the variable.
+class TScopedVariable {
+ public:
+  TScopedVariable(const char* Name, const char* Value);
+  ~TScopedVariable();
+  TScopedVariable(const TScopedVariable&) = delete;
+  TScopedVariable& operator=(const TScopedVariable&) = delete;
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
 // A fixture file of this test folder.
 std::string ReadTestData(const std::string& Name);

@@ -15,28 +15,6 @@
 
 namespace {
 
-// Sets an environment variable for the programs started while it lives.
-class TScopedVariable {
- public:
-  TScopedVariable(const char* Name, const char* Value) : m_name(Name) {
-    if (const char* old = std::getenv(Name)) m_old = old, m_hadOld = true;
-    setenv(Name, Value, 1);
-  }
-  ~TScopedVariable() {
-    if (m_hadOld)
-      setenv(m_name.c_str(), m_old.c_str(), 1);
-    else
-      unsetenv(m_name.c_str());
-  }
-  TScopedVariable(const TScopedVariable&) = delete;
-  TScopedVariable& operator=(const TScopedVariable&) = delete;
-
- private:
-  std::string m_name;
-  std::string m_old;
-  bool m_hadOld = false;
-};
-
 struct TLoaderReport {
   std::set<std::string> Libraries;  // file names without their folder
   std::string ProgramErrors;        // what the program itself wrote to standard error
@@ -59,6 +37,14 @@ TLoaderReport splitReport(const std::string& StandardError) {
       report.Libraries.insert(std::filesystem::path(match[1].str()).filename().string());
   }
   return report;
+}
+
+// Runs the program in App with the loader's report on, and splits what it wrote.
+TLoaderReport runReportingLoads(const TAppFolder& App, const std::vector<std::string>& Args,
+                                TAppFolder::TResult& Result) {
+  const TScopedVariable debug("LD_DEBUG", "files");
+  Result = App.Run(Args);
+  return splitReport(Result.StandardError);
 }
 
 bool anyStartsWith(const std::set<std::string>& Names, const std::string& Prefix) {
@@ -92,11 +78,7 @@ TEST(LoadedLibraries, BatchRunLoadsIcuOnlyForNonAsciiCaseMapping) {
     app.Write("Words/german.wordlist", "straße\n");
     app.Write("Settings.ini", "[General]\r\n" + c.Settings);
     TAppFolder::TResult result;
-    {
-      const TScopedVariable debug("LD_DEBUG", "files");
-      result = app.Run({"--file", "out.txt"});
-    }
-    const TLoaderReport report = splitReport(result.StandardError);
+    const TLoaderReport report = runReportingLoads(app, {"--file", "out.txt"}, result);
     ASSERT_EQ(result.ExitCode, 0) << report.ProgramErrors;
     EXPECT_EQ(report.ProgramErrors, "");
     // The report is there at all: the C library is always loaded.
@@ -125,11 +107,7 @@ TEST(LoadedLibraries, HelpAndVersionLoadNoWindowLibraryAndNoIcu) {
     SCOPED_TRACE(option);
     TAppFolder app;
     TAppFolder::TResult result;
-    {
-      const TScopedVariable debug("LD_DEBUG", "files");
-      result = app.Run({option});
-    }
-    const TLoaderReport report = splitReport(result.StandardError);
+    const TLoaderReport report = runReportingLoads(app, {option}, result);
     ASSERT_EQ(result.ExitCode, 0) << report.ProgramErrors;
     EXPECT_EQ(report.ProgramErrors, "");
     ASSERT_TRUE(report.Libraries.count("libc.so.6")) << result.StandardError;

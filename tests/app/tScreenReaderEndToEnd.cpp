@@ -132,20 +132,6 @@ void pressInMainWindow(const TXvfb& X, int Pid, const std::string& Keys) {
   X.Run({"xdotool", "key", Keys});
 }
 
-// Sets an environment variable of the test, and of the programs it starts, for a while.
-class TEnvironmentVariable {
- public:
-  TEnvironmentVariable(const char* Name, const char* Value) : m_name(Name) {
-    if (const char* old = std::getenv(Name)) m_old = old;
-    Value ? setenv(Name, Value, 1) : unsetenv(Name);
-  }
-  ~TEnvironmentVariable() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-
- private:
-  const char* m_name;
-  std::optional<std::string> m_old;
-};
-
 }  // namespace
 
 TEST(ScreenReaderEndToEnd, GermanWindowAndQtSaveDialogReadInGerman) {
@@ -256,7 +242,7 @@ TEST(ScreenReaderEndToEnd, LanguagePickedInTheMenuIsStoredAndTakesOverAtTheNextS
   app.AddShippedLanguages();
   const TTranslationFile german = readTranslationFile(app.Path("Languages/Quenvar.de.po"));
   // An English user.
-  const TEnvironmentVariable all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "en_US.UTF-8");
+  const TScopedVariable all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "en_US.UTF-8");
 
   int pid = app.Start({}, x.Display());
   TAccessibleTree tree = reader.Read(pid);

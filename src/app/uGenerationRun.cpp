@@ -137,10 +137,14 @@ bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessa
   return true;
 }
 
-bool GenerateToClipboard(const TPwdGenParams& Params, TMessageSink& Messages) {
+int32_t ClipboardClearSeconds() {
+  return std::clamp(Settings.ClearClipboardAfter, 0, 3600);
+}
+
+bool GenerateToClipboard(const TPwdGenParams& Params, int32_t ClearAfterSeconds, TMessageSink& Messages) {
   std::vector<std::string> lines;
   if (!GeneratePasswords(Params, lines, Messages)) return false;
-  TUiLibrary::HandToClipboard(PasswordListText(lines));
+  TUiLibrary::HandToClipboard(PasswordListText(lines), ClearAfterSeconds);
   return true;
 }
 

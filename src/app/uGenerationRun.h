@@ -45,10 +45,15 @@ bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Li
 // EFileError when the file cannot be written.
 bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessageSink& Messages);
 
+// How long text put on the clipboard stays there, in seconds, 0 for as long as no other program
+// takes it over: the saved ClearClipboardAfter, bounded to 0..3600.
+int32_t ClipboardClearSeconds();
+
 // Generates one batch and, only when that succeeded, leaves it on the clipboard, also after this
-// program ends. Returns false when no generator could be made (the clipboard is left alone);
-// raises EClipboardError when the clipboard cannot be set.
-bool GenerateToClipboard(const TPwdGenParams& Params, TMessageSink& Messages);
+// program ends, for ClearAfterSeconds (0: until another program takes the clipboard over). Returns
+// false when no generator could be made (the clipboard is left alone); raises EClipboardError when
+// the clipboard cannot be set.
+bool GenerateToClipboard(const TPwdGenParams& Params, int32_t ClearAfterSeconds, TMessageSink& Messages);
 
 class EClipboardError : public std::runtime_error {
  public:

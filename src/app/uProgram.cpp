@@ -87,8 +87,9 @@ int generateInto(const TCommandLine& CommandLine, const std::vector<std::string>
   }
   try {
     const TPwdGenParams params = ParamsFromSettings();
-    const bool generated = CommandLine.Mode == TRunMode::File ? GenerateToFile(params, CommandLine.OutputPath, messages)
-                                                              : GenerateToClipboard(params, messages);
+    const bool generated = CommandLine.Mode == TRunMode::File
+                               ? GenerateToFile(params, CommandLine.OutputPath, messages)
+                               : GenerateToClipboard(params, ClipboardClearSeconds(), messages);
     return generated ? ecSuccess : ecInvalidParameters;
   } catch (const EClipboardError& error) {
     messages.ShowError(error.what());

@@ -83,9 +83,9 @@ void closeInheritedDescriptors(int Keep) {
 }
 
 // The child side: a process of its own, detached from the terminal and the caller's folder, that
-// serves the clipboard until another program takes it over. Reports "K" once it owns the
-// clipboard, or "E" and the reason.
-[[noreturn]] void serveClipboard(const std::string& Text, int ReadyFd) {
+// serves the clipboard until another program takes it over or its time is up. Reports "K" once it
+// owns the clipboard, or "E" and the reason.
+[[noreturn]] void serveClipboard(const std::string& Text, int ClearAfterSeconds, int ReadyFd) {
   // A caller without standard descriptors gets the pipe among them; it moves out of their way.
   if (ReadyFd <= STDERR_FILENO) ReadyFd = fcntl(ReadyFd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   setsid();
@@ -108,7 +108,7 @@ void closeInheritedDescriptors(int Keep) {
     writeAll(ReadyFd, "E" + error);
     _exit(1);
   }
-  _exit(serve(Text.data(), Text.size(), ReadyFd));
+  _exit(serve(Text.data(), Text.size(), ClearAfterSeconds, ReadyFd));
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void ShowWarningBox(const std::string& Message) {
     show(Message.c_str());
 }
 
-void HandToClipboard(const std::string& Text) {
+void HandToClipboard(const std::string& Text, int ClearAfterSeconds) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0)
     throw EClipboardError(std::string("The clipboard could not be set: ") + std::strerror(errno));
@@ -157,7 +157,7 @@ void HandToClipboard(const std::string& Text) {
   }
   if (child == 0) {
     close(fds[0]);
-    serveClipboard(Text, fds[1]);
+    serveClipboard(Text, ClearAfterSeconds, fds[1]);
   }
   close(fds[1]);
 

@@ -19,8 +19,9 @@ bool DisplayAvailable();
 // A modal warning box with one OK button; does nothing when the library cannot be loaded.
 void ShowWarningBox(const std::string& Message);
 
-// Hands Text to a detached process that owns the clipboard until another program takes it over,
-// and returns once that process owns it. Raises EClipboardError when that fails.
-void HandToClipboard(const std::string& Text);
+// Hands Text to a detached process that owns the clipboard until another program takes it over
+// or, when ClearAfterSeconds is above 0, until that many seconds have passed, and returns once
+// that process owns it. Raises EClipboardError when that fails.
+void HandToClipboard(const std::string& Text, int ClearAfterSeconds);
 
 }  // namespace TUiLibrary

@@ -26,6 +26,8 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sSetUnknownKey, "Unknown setting in --set: %s"},
     TResourceString{rs::sSetMissingEquals, "No \"=\" in the argument of --set: %s"},
     TResourceString{rs::sSetMissingArgument, "%s needs an argument of the form Key=Value"},
+    TResourceString{rs::sClearClipboardAfter, "Clear the clipboard after %s seconds"},
+    TResourceString{rs::sClearClipboardNever, "0 means never"},
 };
 
 std::array<std::string, kResourceStrings.size()>& currentValues() {

@@ -29,6 +29,9 @@ inline constexpr std::string_view sInformation = "umessageboxes.sinformation";
 inline constexpr std::string_view sSetUnknownKey = "uprogram.ssetunknownkey";
 inline constexpr std::string_view sSetMissingEquals = "uprogram.ssetmissingequals";
 inline constexpr std::string_view sSetMissingArgument = "uprogram.ssetmissingargument";
+// The settings dialog's clipboard time: the number box stands where "%s" is.
+inline constexpr std::string_view sClearClipboardAfter = "fsettings.sclearclipboardafter";
+inline constexpr std::string_view sClearClipboardNever = "fsettings.sclearclipboardnever";
 }  // namespace rs
 
 struct TResourceString {

@@ -54,9 +54,12 @@ struct TTextField {
 struct TKey {
   std::string_view Name;
   std::variant<TBoolField, TIntField, TTextField> Field;
+  // Keys added after the file's first layout are written only when they differ from their
+  // default, so a file of defaults keeps its bytes.
+  bool OnlyWhenChanged = false;
 };
 
-// Section "General", in file order.
+// Section "General", in file order; the keys written only when changed come last.
 const TKey generalKeys[] = {
     {"LanguageCode", TTextField{&TSettings::LanguageCode, ""}},
     {"BiDiCode", TTextField{&TSettings::BiDiCode, ""}},
@@ -77,6 +80,7 @@ const TKey generalKeys[] = {
     {"WordListName", TTextField{&TSettings::WordListName, "", TQuoting::WhenNeeded}},
     {"WordCase", TIntField{&TSettings::WordCase, 0}},
     {"AddRandomDigitAndSymbol", TBoolField{&TSettings::AddRandomDigitAndSymbol, false}},
+    {"ClearClipboardAfter", TIntField{&TSettings::ClearClipboardAfter, 0}, true},
 };
 
 constexpr std::string_view generalSection = "General";
@@ -144,6 +148,10 @@ void readValue(TSettings& Target, const TKey& Key, const std::string& Value) {
              Key.Field);
 }
 
+bool holdsDefault(const TSettings& Source, const TKey& Key) {
+  return std::visit([&](const auto& f) { return Source.*f.Member == f.Default; }, Key.Field);
+}
+
 }  // namespace
 
 void TSettings::SetDefaults() {
@@ -182,6 +190,7 @@ bool TSettings::Save(const std::string& FilePath) {
     std::string text;
     text.append("[").append(generalSection).append("]").append(lineBreak);
     for (const TKey& key : generalKeys) {
+      if (key.OnlyWhenChanged && holdsDefault(*this, key)) continue;
       text.append(key.Name).append("=");
       std::visit(TOverloaded{[&](const TBoolField& f) { text += this->*f.Member ? "1" : "0"; },
                              [&](const TIntField& f) { text += std::to_string(this->*f.Member); },

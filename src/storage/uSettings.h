@@ -30,6 +30,9 @@ class TSettings {
   std::string WordListName;
   int32_t WordCase = 0;
   bool AddRandomDigitAndSymbol = false;
+  // Seconds after which text the program put on the clipboard is taken off it again; 0 never.
+  // Bounded to 0..3600 where it is used (ClipboardClearSeconds), like the other counts.
+  int32_t ClearClipboardAfter = 0;
   TFormLocationTracker FormLocation;
 
   // Every field to its default; the location cleared, remembering off.

@@ -192,6 +192,8 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   windowFont.setPixelSize(kFontPixels);
   setFont(windowFont);
 
+  // Whatever the program copies, from this window or another, leaves the clipboard in time.
+  m_clipboardClearer = new TClipboardClearer([] { return ClipboardClearSeconds(); }, this);
   createActions();
   createControls();
   createMenus();
@@ -657,10 +659,13 @@ void TFormMain::FormCloseQuery(bool& CanClose) {
 void TFormMain::closeEvent(QCloseEvent* Event) {
   bool canClose = true;
   FormCloseQuery(canClose);
-  if (canClose)
+  if (canClose) {
+    // The program ends with this window: a copy still waiting to be taken off the clipboard goes now.
+    m_clipboardClearer->ClearPending();
     Event->accept();
-  else
+  } else {
     Event->ignore();
+  }
 }
 
 void TFormMain::showEvent(QShowEvent* Event) {

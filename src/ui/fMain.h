@@ -19,6 +19,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
+class TClipboardClearer;
 class TQtLocatableForm;
 
 // The working window: the parameters of both generators on the left, the password list on the
@@ -137,6 +138,7 @@ class TFormMain : public QMainWindow {
 
   std::vector<TWordCaseItem> m_wordCaseItems;
   TQtLocatableForm* m_location = nullptr;
+  TClipboardClearer* m_clipboardClearer = nullptr;
   QString m_openDialogFolder;
   QString m_saveDialogFolder;
   bool m_shown = false;

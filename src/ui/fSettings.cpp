@@ -3,12 +3,17 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "i18n/uResourceStrings.h"
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
 #include "ui/uIconButton.h"
+#include "ui/uQtText.h"
 #include "ui/uTranslatorHook.h"
 
 TFormSettings* FormSettings = nullptr;
@@ -22,6 +27,24 @@ QPushButton* newButton(QWidget* Parent, const char* Name, const QString& Caption
   auto* button = new QPushButton(Caption, Parent);
   button->setObjectName(QLatin1String(Name));
   return button;
+}
+
+// The text before and after the "%s" of a translated sentence, without the blanks around it.
+std::pair<QString, QString> splitAtPlaceholder(const std::string& Text) {
+  const QString text = ToQString(Text);
+  const qsizetype at = text.indexOf(QLatin1String("%s"));
+  if (at < 0) return {text.trimmed(), QString()};
+  return {text.left(at).trimmed(), text.mid(at + 2).trimmed()};
+}
+
+// A label that shows its part of a string-table text; the translator hook must not offer it as a
+// window text of its own.
+QLabel* newPartLabel(QWidget* Parent, const char* Name, const QString& Caption) {
+  auto* label = new QLabel(Caption, Parent);
+  label->setObjectName(QLatin1String(Name));
+  MarkTextAsFollowing(label);
+  if (Caption.isEmpty()) label->hide();
+  return label;
 }
 
 }  // namespace
@@ -39,9 +62,30 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   CheckBox_RememberLocationMainWindow =
       new QCheckBox(QStringLiteral("Remember location of the main window"), GroupBox_General);
   CheckBox_RememberLocationMainWindow->setObjectName(QStringLiteral("CheckBox_RememberLocationMainWindow"));
+
+  // Each language keeps its own word order around the number.
+  const std::string clearText = ResString(rs::sClearClipboardAfter);
+  const auto [before, after] = splitAtPlaceholder(clearText);
+  SpinEdit_ClearClipboardAfter = new QSpinBox(GroupBox_General);
+  SpinEdit_ClearClipboardAfter->setObjectName(QStringLiteral("SpinEdit_ClearClipboardAfter"));
+  SpinEdit_ClearClipboardAfter->setRange(0, 3600);
+  MarkTextAsFollowing(SpinEdit_ClearClipboardAfter);
+  SpinEdit_ClearClipboardAfter->setToolTip(ToQString(ResString(rs::sClearClipboardNever)));
+  SpinEdit_ClearClipboardAfter->setAccessibleName(ToQString(FormatMessage(clearText, "N")).simplified());
+  Label_ClearClipboardAfter = newPartLabel(GroupBox_General, "Label_ClearClipboardAfter", before);
+  Label_ClearClipboardSeconds = newPartLabel(GroupBox_General, "Label_ClearClipboardSeconds", after);
+  Label_ClearClipboardAfter->setBuddy(SpinEdit_ClearClipboardAfter);
+  Label_ClearClipboardSeconds->setBuddy(SpinEdit_ClearClipboardAfter);
+  auto* clearRow = new QHBoxLayout;
+  clearRow->addWidget(Label_ClearClipboardAfter);
+  clearRow->addWidget(SpinEdit_ClearClipboardAfter);
+  clearRow->addWidget(Label_ClearClipboardSeconds);
+  clearRow->addStretch(1);
+
   auto* general = new QVBoxLayout(GroupBox_General);
   general->setContentsMargins(24, 8, 8, 8);
   general->addWidget(CheckBox_RememberLocationMainWindow);
+  general->addLayout(clearRow);
   general->addStretch(1);
 
   BB_Save = newButton(this, "BB_Save", QStringLiteral("Save"));
@@ -63,7 +107,8 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   client->addLayout(buttons);
   client->addStretch(1);
 
-  setTabOrder(CheckBox_RememberLocationMainWindow, BB_Save);
+  setTabOrder(CheckBox_RememberLocationMainWindow, SpinEdit_ClearClipboardAfter);
+  setTabOrder(SpinEdit_ClearClipboardAfter, BB_Save);
   setTabOrder(BB_Save, BB_Cancel);
   TranslateWindow(this);
   fitSize();
@@ -93,10 +138,22 @@ void TFormSettings::showEvent(QShowEvent* Event) {
 }
 
 void TFormSettings::FormShow() {
-  CheckBox_RememberLocationMainWindow->setChecked(Settings.FormLocation.Enabled());
+  LoadFromSettings();
 }
 
 void TFormSettings::BB_SaveClick() {
-  Settings.FormLocation.SetEnabled(CheckBox_RememberLocationMainWindow->isChecked());
+  SaveToSettings();
   accept();
+}
+
+void TFormSettings::LoadFromSettings() {
+  CheckBox_RememberLocationMainWindow->setChecked(Settings.FormLocation.Enabled());
+  // The box bounds a value out of range, as the program does where it uses it.
+  SpinEdit_ClearClipboardAfter->setValue(Settings.ClearClipboardAfter);
+}
+
+void TFormSettings::SaveToSettings() {
+  Settings.FormLocation.SetEnabled(CheckBox_RememberLocationMainWindow->isChecked());
+  SpinEdit_ClearClipboardAfter->interpretText();
+  Settings.ClearClipboardAfter = SpinEdit_ClearClipboardAfter->value();
 }

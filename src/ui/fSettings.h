@@ -3,10 +3,13 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
+class QSpinBox;
 
-// The settings dialog: whether the main window reopens where it was left. It edits the setting in
-// memory only; the settings file gets it when the program ends.
+// The settings dialog: whether the main window reopens where it was left, and how long copied text
+// stays on the clipboard. It edits the settings in memory only; the settings file gets them when
+// the program ends.
 class TFormSettings : public QDialog {
   Q_OBJECT
 
@@ -15,12 +18,18 @@ class TFormSettings : public QDialog {
 
   QGroupBox* GroupBox_General;
   QCheckBox* CheckBox_RememberLocationMainWindow;
+  // "Clear the clipboard after [N] seconds": the translated text, split where the box stands.
+  QLabel* Label_ClearClipboardAfter;
+  QSpinBox* SpinEdit_ClearClipboardAfter;
+  QLabel* Label_ClearClipboardSeconds;
   QPushButton* BB_Save;
   QPushButton* BB_Cancel;
 
  public slots:
   void FormShow();
   void BB_SaveClick();
+  void LoadFromSettings();
+  void SaveToSettings();
 
  protected:
   void showEvent(QShowEvent* Event) override;

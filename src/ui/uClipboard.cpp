@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <chrono>
 
 namespace {
 
@@ -48,4 +49,59 @@ void KeepClipboardTextSecret(QObject* Context) {
     if (!data || !data->hasText() || isSecretText(*data)) return;
     clipboard->setMimeData(NewSecretTextData(data->text()), Mode);
   });
+}
+
+TClipboardClearer::TClipboardClearer(std::function<int()> Seconds, QObject* Parent)
+    : QObject(Parent), m_seconds(std::move(Seconds)) {
+  for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+    QTimer& timer = pendingOf(mode)->Timer;
+    timer.setSingleShot(true);
+    // Never early: the user was told the number of seconds.
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, [this, mode] { clearIfStillHeld(mode); });
+  }
+  connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &TClipboardClearer::changed);
+}
+
+void TClipboardClearer::ClearPending() {
+  for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection})
+    if (pendingOf(mode)->Timer.isActive()) clearIfStillHeld(mode);
+}
+
+TClipboardClearer::TPending* TClipboardClearer::pendingOf(QClipboard::Mode Mode) {
+  switch (Mode) {
+    case QClipboard::Clipboard:
+      return &m_clipboard;
+    case QClipboard::Selection:
+      return &m_selection;
+    case QClipboard::FindBuffer:
+      break;
+  }
+  return nullptr;
+}
+
+void TClipboardClearer::changed(QClipboard::Mode Mode) {
+  TPending* pending = pendingOf(Mode);
+  if (!pending) return;
+  pending->Timer.stop();
+  pending->Text.clear();
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!ownsMode(clipboard, Mode)) return;
+  const QMimeData* data = clipboard->mimeData(Mode);
+  const int seconds = m_seconds();
+  if (!data || !data->hasText() || seconds <= 0) return;
+  pending->Text = data->text();
+  pending->Timer.start(std::chrono::seconds(seconds));
+}
+
+void TClipboardClearer::clearIfStillHeld(QClipboard::Mode Mode) {
+  TPending* pending = pendingOf(Mode);
+  pending->Timer.stop();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // Only the program's own text: another program's, even the same, is not the program's to take.
+  if (ownsMode(clipboard, Mode)) {
+    const QMimeData* data = clipboard->mimeData(Mode);
+    if (data && data->hasText() && data->text() == pending->Text) clipboard->clear(Mode);
+  }
+  pending->Text.clear();
 }

@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
+#include <chrono>
 #include <string>
 
 #include "ui/uClipboard.h"
@@ -25,7 +27,7 @@ void report(int Fd, const std::string& Message) {
 
 }  // namespace
 
-int ServeClipboard(const char* Text, size_t Size, int ReadyFd) {
+int ServeClipboard(const char* Text, size_t Size, int ClearAfterSeconds, int ReadyFd) {
   // A window-less process may not set the clipboard on Wayland; through X11 (XWayland on a Wayland
   // desktop) it may, and the desktop passes the text on.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -48,6 +50,14 @@ int ServeClipboard(const char* Text, size_t Size, int ReadyFd) {
   QObject::connect(clipboard, &QClipboard::changed, &application, [clipboard](QClipboard::Mode mode) {
     if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) QGuiApplication::quit();
   });
+  if (ClearAfterSeconds > 0) {
+    // Emptied before leaving: an owner that leaves with the text would hand it to a clipboard
+    // manager that asks for it.
+    QTimer::singleShot(std::chrono::seconds(ClearAfterSeconds), Qt::PreciseTimer, &application, [clipboard] {
+      if (clipboard->ownsClipboard()) clipboard->clear(QClipboard::Clipboard);
+      QGuiApplication::quit();
+    });
+  }
   report(ReadyFd, "K");
   return QGuiApplication::exec();
 }

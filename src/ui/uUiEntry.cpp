@@ -61,11 +61,11 @@ QUENVAR_UI_EXPORT void QuenvarShowWarningBox(const char* message) {
   }
 }
 
-QUENVAR_UI_EXPORT int QuenvarServeClipboard(const char* text, size_t size, int ready_fd) {
+QUENVAR_UI_EXPORT int QuenvarServeClipboard(const char* text, size_t size, int clear_after_seconds, int ready_fd) {
   // The server's process ends with this result, and the caller learns of a failure from the ready
   // pipe closing without an answer.
   try {
-    return ServeClipboard(text, size, ready_fd);
+    return ServeClipboard(text, size, clear_after_seconds, ready_fd);
   } catch (...) {
     return 1;
   }

@@ -13,7 +13,9 @@ typedef int (*TQuenvarRunWindows)(int argc, char** argv);
 // A modal warning box with one OK button, for a batch run (UTF-8 text).
 typedef void (*TQuenvarShowWarningBox)(const char* message);
 // Takes the clipboard with the given UTF-8 text, writes one byte to ready_fd once it owns it (and
-// closes it), then serves it until another program takes the clipboard over. Returns 0 on
-// success, non-zero when the clipboard could not be taken (ready_fd is closed unwritten).
-typedef int (*TQuenvarServeClipboard)(const char* text, size_t size, int ready_fd);
+// closes it), then serves it until another program takes the clipboard over or, when
+// clear_after_seconds is above 0, until that many seconds have passed: then it empties the
+// clipboard and returns. Returns 0 on success, non-zero when the clipboard could not be taken
+// (ready_fd is closed unwritten).
+typedef int (*TQuenvarServeClipboard)(const char* text, size_t size, int clear_after_seconds, int ready_fd);
 }

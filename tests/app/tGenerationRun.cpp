@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/uAppFiles.h"
@@ -77,6 +78,16 @@ TEST(ParamsFromSettings, BoundsWhatTheWindowWouldBound) {
   EXPECT_EQ(ParamsFromSettings().GeneratorType, 2);
   EXPECT_EQ(ParamsFromSettings().WordCase, pgcRandom);
   EXPECT_EQ(ParamsFromSettings().NumberOfWords, 1);
+  Settings.SetDefaults();
+}
+
+TEST(ClipboardClearSeconds, BoundsTheSavedTimeToAnHour) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},       {30, 30},           {3600, 3600},
+                                               {3601, 3600}, {2147483647, 3600}, {-5, 0}};
+  for (const auto& [saved, used] : cases) {
+    Settings.ClearClipboardAfter = saved;
+    EXPECT_EQ(ClipboardClearSeconds(), used) << saved;
+  }
   Settings.SetDefaults();
 }
 

@@ -253,6 +253,28 @@ TEST(WindowsEndToEnd, ClipboardRunLeavesThePasswordsUntilAnotherProgramTakesOver
   waitpid(other, nullptr, 0);
 }
 
+TEST(WindowsEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboardAndEnds) {
+  TXvfb x;
+  TAppFolder app;
+  const auto result = app.Run({"--clipboard", "--set", "ClearClipboardAfter=5"}, false, x.Display());
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+
+  // Served as without a time, until the time is up.
+  const std::string text = x.Run({"xclip", "-o", "-selection", "clipboard"}).Text;
+  const auto lines = splitLines(text, "\r\n");
+  ASSERT_EQ(lines.size(), 5u) << text;
+  for (const auto& line : lines) EXPECT_EQ(line.size(), 10u) << line;
+  ASSERT_EQ(clipboardServersOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
+
+  EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 30))
+      << "the clipboard server should end when its time is up";
+  const auto after = x.Run({"xclip", "-o", "-selection", "clipboard"});
+  EXPECT_EQ(after.Text, "");
+  EXPECT_NE(after.ExitCode, 0) << "no program should own the clipboard any more";
+  // A time given with --set is not saved.
+  EXPECT_EQ(app.Read("Settings.ini").find("ClearClipboardAfter"), std::string::npos);
+}
+
 TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesItsMemory) {
   TXvfb x;
   TAppFolder app;

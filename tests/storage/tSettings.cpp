@@ -143,6 +143,9 @@ std::string wordListName(const TSettings& s) {
 std::string languageCode(const TSettings& s) {
   return s.LanguageCode;
 }
+std::string clearClipboardAfter(const TSettings& s) {
+  return std::to_string(s.ClearClipboardAfter);
+}
 
 const TValueCase valueCases[] = {
     {"IntegerNotANumberKeeps", "PasswordLength=abc", passwordLength, "10"},
@@ -168,6 +171,8 @@ const TValueCase valueCases[] = {
     {"CustomCharsQuoteInside", "CustomChars=a\"b\"", customChars, "a\"b\""},
     {"WordListNameQuoted", "WordListName=\" my list \"", wordListName, " my list "},
     {"PlainTextNotUnquoted", "LanguageCode=\"de\"", languageCode, "\"de\""},
+    {"ClipboardTimeIsAnInteger", "ClearClipboardAfter=30", clearClipboardAfter, "30"},
+    {"ClipboardTimeNotANumberKeeps", "ClearClipboardAfter=30s", clearClipboardAfter, "0"},
 };
 
 class SettingsValue : public testing::TestWithParam<TValueCase> {};
@@ -264,6 +269,29 @@ TEST(Settings, EveryFieldIsWrittenAndReadBack) {
   TSettings read = withDefaults();
   ASSERT_TRUE(read.Load(dir / "Settings.ini"));
   EXPECT_EQ(savedText(read), text);
+}
+
+TEST(Settings, ClipboardTimeIsWrittenOnlyWhenSetAndAfterTheOtherKeys) {
+  for (const int32_t seconds : {0, 5, -1, 99999}) {
+    SCOPED_TRACE(seconds);
+    TSettings written = withDefaults();
+    written.ClearClipboardAfter = seconds;
+    const std::string text = savedText(written);
+    std::string expected = defaultFile;
+    // The store keeps any number; the places that use it bound it.
+    if (seconds != 0) {
+      const std::string last = "AddRandomDigitAndSymbol=0\r\n";
+      expected.insert(expected.find(last) + last.size(), "ClearClipboardAfter=" + std::to_string(seconds) + "\r\n");
+    }
+    EXPECT_EQ(text, expected);
+
+    TTempDir dir;
+    writeFile(dir / "Settings.ini", text);
+    TSettings read = changed();
+    read.ClearClipboardAfter = 7;  // a file without the key leaves the field as it was
+    ASSERT_TRUE(read.Load(dir / "Settings.ini"));
+    EXPECT_EQ(read.ClearClipboardAfter, seconds == 0 ? 7 : seconds);
+  }
 }
 
 TEST(Settings, ValueEndingWithABackslashDoesNotSwallowTheNextLine) {

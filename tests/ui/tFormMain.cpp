@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -603,6 +605,94 @@ TEST_F(FormMainTest, PasswordListCopiesAndCutsOnlySecretPlainText) {
     EXPECT_EQ(formats, QStringList({"text/plain", "x-kde-passwordManagerHint"}));
     EXPECT_EQ(data->text(), "<b>Ab1</b>\nCd2");
     EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), "secret");
+  }
+}
+
+// Clearing needs a platform that knows who owns the clipboard; the offscreen one does not, so the
+// tests of it skip there and run on X11 (FormMainTest.OnX11).
+constexpr const char* kNoClipboardOwners = "this platform has no clipboard owners; FormMainTest.OnX11 runs this";
+
+TEST_F(FormMainTest, ClipboardCopyIsTakenOffAfterTheSetTimeCountedFromTheNewestCopy) {
+  Settings.ClearClipboardAfter = 1;
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const auto copyAll = [&](const QString& Text) {
+    form.Memo_Passwords->setPlainText(Text);
+    form.Memo_Passwords->setFocus();
+    QTest::keyClick(form.Memo_Passwords, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.Memo_Passwords, Qt::Key_C, Qt::ControlModifier);
+  };
+  copyAll(QStringLiteral("Ab1\nCd2"));
+  if (!clipboard->ownsClipboard()) GTEST_SKIP() << kNoClipboardOwners;
+  EXPECT_EQ(FromQString(clipboard->text()), "Ab1\nCd2");
+
+  // A newer copy half way through starts the time anew.
+  QTest::qWait(500);
+  copyAll(QStringLiteral("Ef3"));
+  QElapsedTimer sinceNewer;
+  sinceNewer.start();
+  EXPECT_EQ(FromQString(clipboard->text()), "Ef3");
+  // Where there is a selection (X11), a word picked with the mouse goes there, and leaves it too.
+  const bool selection = clipboard->supportsSelection();
+  if (selection) {
+    QTest::mouseDClick(form.Memo_Passwords->viewport(), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_TRUE(clipboard->ownsSelection());
+    EXPECT_EQ(FromQString(clipboard->text(QClipboard::Selection)), "Ef3");
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard->text().isEmpty(); }, 10000));
+  EXPECT_GE(sinceNewer.elapsed(), 900);
+  EXPECT_FALSE(clipboard->ownsClipboard());
+  if (selection) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text(QClipboard::Selection).isEmpty(); }, 10000));
+    EXPECT_FALSE(clipboard->ownsSelection());
+  }
+}
+
+TEST_F(FormMainTest, ClipboardTakenOverByAnotherProgramIsLeftAlone) {
+  Settings.ClearClipboardAfter = 1;
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  form.Memo_Passwords->setPlainText(QStringLiteral("Ab1"));
+  form.Memo_Passwords->selectAll();
+  form.Memo_Passwords->copy();
+  if (!clipboard->ownsClipboard()) GTEST_SKIP() << kNoClipboardOwners;
+  // Another program takes the clipboard over, even with the same text.
+  QProcess other;
+  other.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                        QStringLiteral("clipboard")});
+  ASSERT_TRUE(other.waitForStarted());
+  other.write("Ab1");
+  other.closeWriteChannel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !clipboard->ownsClipboard(); }, 10000));
+  // A text the program puts on the selection later is cleared later than the first copy would be.
+  clipboard->setText(QStringLiteral("later"), QClipboard::Selection);
+  ASSERT_TRUE(clipboard->ownsSelection());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard->text(QClipboard::Selection).isEmpty(); }, 10000));
+  EXPECT_EQ(FromQString(clipboard->text()), "Ab1");
+  EXPECT_EQ(other.state(), QProcess::Running) << "the other program should still own the clipboard";
+  other.kill();
+  other.waitForFinished();
+}
+
+TEST_F(FormMainTest, ClipboardCopyStillWaitingIsTakenOffWhenTheWindowCloses) {
+  const struct {
+    int Seconds;
+    bool Cleared;
+  } cases[] = {{0, false}, {3600, true}, {-5, false}, {99999, true}};
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Seconds);
+    Settings.ClearClipboardAfter = c.Seconds;
+    TTestFormMain& form = CreateForm();
+    ShowActive();
+    form.Memo_Passwords->setPlainText(QStringLiteral("Ab1"));
+    form.Memo_Passwords->selectAll();
+    form.Memo_Passwords->copy();
+    if (!clipboard->ownsClipboard()) GTEST_SKIP() << kNoClipboardOwners;
+    form.close();
+    EXPECT_EQ(FromQString(clipboard->text()), c.Cleared ? "" : "Ab1");
   }
 }
 

@@ -75,6 +75,12 @@ std::unique_ptr<TAbstractTranslator> stretchingTranslator() {
   return std::make_unique<TTableTranslator>(std::move(texts));
 }
 
+// The stretched window texts, and the string-table text the settings dialog lays out.
+void installStretched() {
+  SetCurrentTranslator(stretchingTranslator());
+  SetResString(rs::sClearClipboardAfter, stretched(ResString(rs::sClearClipboardAfter)));
+}
+
 struct TLanguageCase {
   std::string Name;
   std::function<void()> Install;
@@ -83,8 +89,7 @@ struct TLanguageCase {
 
 // English, the stretched texts and every translation shipped in the Languages folder.
 std::vector<TLanguageCase> languageCases() {
-  std::vector<TLanguageCase> cases = {{"en", [] {}},
-                                      {"stretched", [] { SetCurrentTranslator(stretchingTranslator()); }}};
+  std::vector<TLanguageCase> cases = {{"en", [] {}}, {"stretched", installStretched}};
   for (const std::string& file : ListTranslationFiles(QUENVAR_LANGUAGES_DIR)) {
     const std::string code = ExtractLanguageCode(file);
     if (code.empty()) continue;

@@ -7,7 +7,6 @@
 #include "app/uMessages.h"
 #include "i18n/uResourceStrings.h"
 #include "storage/uAsciiText.h"
-#include "storage/uTextFile.h"
 #include "wordlists/uWordLists.h"
 
 namespace {
@@ -45,10 +44,10 @@ TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
   if (name.empty()) return {std::nullopt, ResString(rs::sNoWordListSelected)};
   const std::string path = ResolveWordList(name);
   struct stat info {};
-  if (!FileExists(path) || ::stat(path.c_str(), &info) != 0) {
-    forgetList();
+  // The list read last is kept while the name is being typed: coming back to it reads nothing.
+  // A regular file, links followed, as FileExists has it.
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
     return {std::nullopt, FormatMessage(ResString(rs::sWordListFileNotFound), path)};
-  }
   if (path != m_listFile.Path || info.st_size != m_listFile.Size || !sameTime(info.st_mtim, m_listFile.Modified)) {
     forgetList();
     try {

@@ -137,10 +137,16 @@ TEST_F(StrengthMeterTest, ReadsAListOncePerFileAndWorksOutEachCaseOnce) {
   EXPECT_NEAR(meter.Measure(params).Figure->Bits, 2 * std::log2(4.0), 1e-9);
   EXPECT_EQ(meter.ListLoads(), 3);
 
-  // A list that goes away is reported, and read afresh when it is back.
+  // While another name is typed the list is kept; a list that went away is reported, and read
+  // afresh when it is back changed.
+  params.WordListName = "cat";
+  EXPECT_FALSE(meter.Measure(params).Figure);
+  params.WordListName = "cats";
+  EXPECT_TRUE(meter.Measure(params).Figure);
+  EXPECT_EQ(meter.ListLoads(), 3);
   std::remove(path("cats.wordlist").c_str());
   EXPECT_FALSE(meter.Measure(params).Figure);
-  write("cats.wordlist", "Cat\nrat\ndog\nemu\n", 1'000'000'100);
-  EXPECT_TRUE(meter.Measure(params).Figure);
+  write("cats.wordlist", "Cat\nrat\n", 1'000'000'200);
+  EXPECT_NEAR(meter.Measure(params).Figure->Bits, 2.0, 1e-9);
   EXPECT_EQ(meter.ListLoads(), 4);
 }

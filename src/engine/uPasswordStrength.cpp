@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/uPasswordFormat.h"
 #include "engine/uUtf8.h"
@@ -14,16 +16,26 @@ double weightedLog(double k) {
   return k > 0 ? k * std::log2(k) : 0.0;
 }
 
-// Shannon entropy of a distribution given by sorted outcomes: equal neighbours are one outcome,
-// each item weighing the same.
-template <typename T>
-double entropyOfSorted(const std::vector<T>& Sorted) {
-  if (Sorted.empty()) return 0.0;
-  const auto total = static_cast<double>(Sorted.size());
+// Shannon entropy of the distribution of Items, each weighing the same. Equal texts are brought
+// together by sorting on a hash of the text first, which is far faster than sorting the texts;
+// only items of equal hash are compared by their text, so the count stays exact.
+double entropyOfTexts(const std::vector<std::string_view>& Items) {
+  if (Items.empty()) return 0.0;
+  std::vector<std::pair<size_t, uint32_t>> hashed;
+  hashed.reserve(Items.size());
+  const std::hash<std::string_view> hash;
+  for (size_t i = 0; i < Items.size(); ++i) hashed.emplace_back(hash(Items[i]), static_cast<uint32_t>(i));
+  const auto same = [&](const auto& A, const auto& B) {
+    return A.first == B.first && Items[A.second] == Items[B.second];
+  };
+  std::sort(hashed.begin(), hashed.end(), [&](const auto& A, const auto& B) {
+    return A.first != B.first ? A.first < B.first : Items[A.second] < Items[B.second];
+  });
+  const auto total = static_cast<double>(Items.size());
   double sum = 0.0;
-  for (size_t begin = 0; begin < Sorted.size();) {
+  for (size_t begin = 0; begin < hashed.size();) {
     size_t end = begin + 1;
-    while (end < Sorted.size() && Sorted[end] == Sorted[begin]) ++end;
+    while (end < hashed.size() && same(hashed[end], hashed[begin])) ++end;
     sum += weightedLog(static_cast<double>(end - begin));
     begin = end;
   }
@@ -74,8 +86,7 @@ double CharacterEntropy(std::string_view Characters) {
     drawn.push_back(ch.CodePoint == utf8::kInvalid ? kReplacement : Characters.substr(pos, ch.Length));
     pos += ch.Length;
   }
-  std::sort(drawn.begin(), drawn.end());
-  return entropyOfSorted(drawn);
+  return entropyOfTexts(drawn);
 }
 
 TFormatUse FormatUse(std::string_view Format, int32_t Length) {
@@ -101,27 +112,22 @@ TStrength CharactersStrength(TPwdGenCharacters& Generator) {
 }
 
 double WordEntropy(const std::vector<std::string>& Words, TPwdGenCase WordCase) {
+  std::vector<std::string> forms;
+  std::vector<std::string_view> drawn;
   if (WordCase == pgcRandom) {
-    std::vector<std::string> forms;
     forms.reserve(Words.size() * 2);
     for (const std::string& word : Words) {
       forms.push_back(ApplyWordCase(word, pgcLower));
       forms.push_back(ApplyWordCase(word, pgcUpper));
     }
-    std::sort(forms.begin(), forms.end());
-    return entropyOfSorted(forms);
-  }
-  if (WordCase == pgcLower || WordCase == pgcUpper || WordCase == pwcCapitalize) {
-    std::vector<std::string> forms;
+  } else if (WordCase == pgcLower || WordCase == pgcUpper || WordCase == pwcCapitalize) {
     forms.reserve(Words.size());
     for (const std::string& word : Words) forms.push_back(ApplyWordCase(word, WordCase));
-    std::sort(forms.begin(), forms.end());
-    return entropyOfSorted(forms);
   }
   // Any other value leaves the words as they are.
-  std::vector<std::string_view> forms(Words.begin(), Words.end());
-  std::sort(forms.begin(), forms.end());
-  return entropyOfSorted(forms);
+  const std::vector<std::string>& outcomes = forms.empty() ? Words : forms;
+  drawn.assign(outcomes.begin(), outcomes.end());
+  return entropyOfTexts(drawn);
 }
 
 // Every way the two extras can go is equally likely: which comes first (2), the word and side of

@@ -717,7 +717,7 @@ void TFormMain::UpdateStrength() {
   const TStrengthReport report = m_strengthMeter.Measure(params);
   if (!report.Figure) {
     Label_Strength->setText(ToQString(report.Message));
-    Label_Strength->setToolTip(Label_Strength->text());  // a long path may not fit
+    Label_Strength->setToolTip(Label_Strength->text());  // a word list's long path may not fit
     Bar_Strength->SetFilled(0);
     Bar_Strength->setAccessibleName(QString());
     return;
@@ -733,7 +733,7 @@ void TFormMain::UpdateStrength() {
                                  {FromQString(locale.toString(static_cast<qlonglong>(figure.Format.Asked))),
                                   FromQString(locale.toString(params.PasswordLength))});
   Label_Strength->setText(ToQString(text));
-  Label_Strength->setToolTip(Label_Strength->text());
+  Label_Strength->setToolTip(QString());
   Bar_Strength->SetFilled(static_cast<int>(level) + 1);
   Bar_Strength->setAccessibleName(ToQString(word));
 }

@@ -539,6 +539,20 @@ TEST_F(FormMainTest, StrengthLineOfAWordListFollowsItsCaseAndItsFile) {
       });
 }
 
+TEST_F(FormMainTest, StrengthLineTakesInAWordListEditedWhileTheWindowWasInactive) {
+  WriteBytes(WordsPath("cats.wordlist"), "cat\ndog\n");
+  Settings.GeneratorType = 2;
+  Settings.WordListName = "cats";
+  Settings.NumberOfWords = 1;
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  EXPECT_EQ(FromQString(form.Label_Strength->text()), "Strength: 1.0 bits (weak)");
+  WriteBytes(WordsPath("cats.wordlist"), "cat\ndog\nemu\nfox\n");
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(&form, &activation);
+  EXPECT_EQ(FromQString(form.Label_Strength->text()), "Strength: 2.0 bits (weak)");
+}
+
 TEST_F(FormMainTest, GenerateRestoresPointerAndRedrawingWhenGeneratingFails) {
   TTestFormMain& form = CreateForm();
   form.Memo_Passwords->setPlainText(QStringLiteral("old"));

@@ -532,8 +532,8 @@ int TFormMain::fitParameterColumn() {
   Bar_Strength->setFixedSize(Bar_Strength->sizeHint().width(), metrics.height());
   const int textWidth = width - Bar_Strength->width() - kStrengthGap;
   const std::string samples[] = {
-      FormatMessage(ResString(rs::sStrength), {"9999.9", ResString(rs::sStrengthVeryStrong)}) + "\n" +
-          FormatMessage(ResString(rs::sFormatLengthMismatch), {"9999", "1000"}),
+      FormatMessage(ResString(rs::sStrength), {"99,999.9", ResString(rs::sStrengthVeryStrong)}) + "\n" +
+          FormatMessage(ResString(rs::sFormatLengthMismatch), {"99,999", "1,000"}),
       ResString(rs::sNoPasswordCharacters),
       ResString(rs::sNoWordListSelected),
       ResString(rs::sWordListIsEmpty),

@@ -96,6 +96,7 @@ TEST_F(UiTranslationTest, LangFromTheCommandLineTranslatesWindowsMessagesAndQt) 
 }
 
 TEST_F(UiTranslationTest, StrengthLineSpeaksTheInterfaceLanguageWithItsNumbers) {
+  Settings.SetDefaults();
   ASSERT_EQ(InitUiTranslation("de", "", {}, languages()), std::nullopt);
   {
     TFormMain main;

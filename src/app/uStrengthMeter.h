@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/uGenerationRun.h"
 #include "engine/uPasswordStrength.h"

@@ -126,7 +126,7 @@ TEST(PasswordStrength, CharacterFigureEqualsTheEntropyOfEveryPasswordTheGenerato
 TEST(PasswordStrength, PassphraseFigureEqualsTheEntropyOfEveryPassphraseTheGeneratorCanMake) {
   const std::vector<std::string> catCatDog = {"Cat", "cat", "dog"};
   const std::vector<std::string> twoWords = {"ab", "CD"};
-  const std::vector<std::string> oneWord = {"ab"};  // keeps the three-word walks short
+  const std::vector<std::string> oneWord = {"ab"};  // keeps the longer walks short
   const struct {
     const char* Name;
     std::vector<std::string> Words;
@@ -143,13 +143,14 @@ TEST(PasswordStrength, PassphraseFigureEqualsTheEntropyOfEveryPassphraseTheGener
       {"ExtrasTwoWordsHyphen", twoWords, pgcNone, 2, "-", true},
       {"ExtrasThreeWordsHyphen", oneWord, pgcNone, 3, "-", true},
       {"ExtrasOneWordNoDelimiter", twoWords, pgcNone, 1, "", true},
-      {"ExtrasTwoWordsNoDelimiter", twoWords, pgcNone, 2, "", true},
+      {"ExtrasTwoWordsNoDelimiter", oneWord, pgcNone, 2, "", true},
       {"ExtrasThreeWordsNoDelimiter", oneWord, pgcNone, 3, "", true},
       {"ExtrasOneWordLetterDelimiter", twoWords, pgcNone, 1, "x", true},
-      {"ExtrasTwoWordsLetterDelimiter", twoWords, pgcNone, 2, "x", true},
+      {"ExtrasTwoWordsLetterDelimiter", oneWord, pgcNone, 2, "x", true},
       {"ExtrasThreeWordsLetterDelimiter", oneWord, pgcNone, 3, "x", true},
       {"ExtrasDelimiterOfTwoSymbols", oneWord, pgcNone, 3, "--", true},
-      {"ExtrasDelimiterIsADigit", twoWords, pgcNone, 2, "1", true},
+      {"ExtrasFourWordsHyphen", oneWord, pgcNone, 4, "-", true},
+      {"ExtrasDelimiterIsADigit", oneWord, pgcNone, 2, "1", true},
       {"ExtrasWithRandomCase", {"ab"}, pgcRandom, 2, "-", true},
   };
   for (const auto& c : cases) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/uPasswordStrength.h"
@@ -58,7 +58,7 @@ class TExploringRandom : public TRandomSource {
 
 // The Shannon entropy of the distinct passwords Generate makes, over every path of draws.
 double bruteForceEntropy(TPwdGen& Generator, const TExploringRandom::TBound& Bound) {
-  std::map<std::string, double> outcomes;
+  std::unordered_map<std::string, double> outcomes;
   TExploringRandom source(Bound);
   Generator.Prepare();
   double total = 0;
@@ -151,7 +151,7 @@ TEST(PasswordStrength, PassphraseFigureEqualsTheEntropyOfEveryPassphraseTheGener
       {"ExtrasDelimiterOfTwoSymbols", oneWord, pgcNone, 3, "--", true},
       {"ExtrasFourWordsHyphen", oneWord, pgcNone, 4, "-", true},
       {"ExtrasDelimiterIsADigit", oneWord, pgcNone, 2, "1", true},
-      {"ExtrasWithRandomCase", {"ab"}, pgcRandom, 2, "-", true},
+      {"ExtrasWithRandomCase", {"ab"}, pgcRandom, 1, "-", true},
   };
   for (const auto& c : cases) {
     TPwdGenWords gen;

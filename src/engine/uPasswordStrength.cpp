@@ -16,28 +16,26 @@ double weightedLog(double k) {
   return k > 0 ? k * std::log2(k) : 0.0;
 }
 
-// Shannon entropy of the distribution of Items, each weighing the same. Equal texts are brought
-// together by sorting on a hash of the text first, which is far faster than sorting the texts;
-// only items of equal hash are compared by their text, so the count stays exact.
+// Shannon entropy of the distribution of Items, each weighing the same. Sorting hashes is far
+// faster than sorting texts; within a run of equal hashes the texts are told apart by comparing
+// them, so two texts that share a hash still count as two.
 double entropyOfTexts(const std::vector<std::string_view>& Items) {
   if (Items.empty()) return 0.0;
   std::vector<std::pair<size_t, uint32_t>> hashed;
   hashed.reserve(Items.size());
   const std::hash<std::string_view> hash;
   for (size_t i = 0; i < Items.size(); ++i) hashed.emplace_back(hash(Items[i]), static_cast<uint32_t>(i));
-  const auto same = [&](const auto& A, const auto& B) {
-    return A.first == B.first && Items[A.second] == Items[B.second];
-  };
-  std::sort(hashed.begin(), hashed.end(), [&](const auto& A, const auto& B) {
-    return A.first != B.first ? A.first < B.first : Items[A.second] < Items[B.second];
-  });
+  std::sort(hashed.begin(), hashed.end());
   const auto total = static_cast<double>(Items.size());
   double sum = 0.0;
-  for (size_t begin = 0; begin < hashed.size();) {
-    size_t end = begin + 1;
-    while (end < hashed.size() && same(hashed[end], hashed[begin])) ++end;
-    sum += weightedLog(static_cast<double>(end - begin));
-    begin = end;
+  for (auto begin = hashed.begin(); begin != hashed.end();) {
+    const auto end = std::find_if(begin, hashed.end(), [&](const auto& Item) { return Item.first != begin->first; });
+    while (begin != end) {
+      const std::string_view text = Items[begin->second];
+      const auto others = std::partition(begin + 1, end, [&](const auto& Item) { return Items[Item.second] == text; });
+      sum += weightedLog(static_cast<double>(others - begin));
+      begin = others;
+    }
   }
   return std::log2(total) - sum / total;
 }

@@ -1,11 +1,14 @@
-// Engine throughput: characters drawn, formatted passwords made, duplicate checks of big lists.
+// Engine throughput: characters drawn, formatted passwords made, duplicate checks of big lists,
+// and the strength figure at the largest settings the window allows.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/uPasswordGenerator.h"
+#include "engine/uPasswordStrength.h"
 #include "engine/uTextUtils.h"
+#include "engine/uUtf8.h"
 
 namespace {
 
@@ -52,5 +55,46 @@ void LinesAreUniqueOnDistinctPasswords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(LinesAreUniqueOnDistinctPasswords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// 1000 characters from the default classes and 20,000 custom characters (CJK ideographs, each
+// once, and the Latin letters again), through a format: what one change in the window costs.
+void StrengthOfLongPasswordsFromALargeSet(benchmark::State& state) {
+  auto gen = defaultGenerator();
+  std::string custom;
+  for (char32_t c = 0x4E00; c < 0x4E00 + 20000; ++c) utf8::AppendCodePoint(custom, c);
+  custom += "abcdefghijklmnopqrstuvwxyz";
+  gen.SetUseCustomChars(true);
+  gen.PasswordLength = 1000;
+  gen.UsePasswordFormat = true;
+  gen.PasswordFormat = "{8-4-4-4-*}";
+  for (auto _ : state) {
+    gen.SetCustomChars(custom + "x");  // the set is built afresh, as for a new generator
+    gen.SetCustomChars(custom);
+    benchmark::DoNotOptimize(CharactersStrength(gen));
+  }
+}
+BENCHMARK(StrengthOfLongPasswordsFromALargeSet)->Unit(benchmark::kMillisecond);
+
+// The word distribution of a 1,000,000-line list for one word case, worked out once per list and
+// case. Lines are distinct mixed-case words, so the case steps merge some of them.
+void WordDistributionOfAMillionLines(benchmark::State& state) {
+  std::vector<std::string> words;
+  words.reserve(1000000);
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int i = 0; i < 1000000; ++i) {
+    std::string word;
+    for (int n = i; word.size() < 6; n /= 52) word += letters[static_cast<size_t>(n % 52)];
+    words.push_back(word);
+  }
+  const auto wordCase = static_cast<TPwdGenCase>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(WordEntropy(words, wordCase));
+  state.SetLabel(wordCase == pgcNone ? "original" : wordCase == pgcLower ? "lower" : "random");
+}
+BENCHMARK(WordDistributionOfAMillionLines)->Arg(pgcNone)->Arg(pgcLower)->Arg(pgcRandom)->Unit(benchmark::kMillisecond);
+
+void DigitAndSymbolOfAThousandWords(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(DigitAndSymbolEntropy(1000, "-"));
+}
+BENCHMARK(DigitAndSymbolOfAThousandWords)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,12 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sSetMissingArgument, "%s needs an argument of the form Key=Value"},
     TResourceString{rs::sClearClipboardAfter, "Clear the clipboard after %s seconds"},
     TResourceString{rs::sClearClipboardNever, "0 means never"},
+    TResourceString{rs::sStrength, "Strength: %s bits (%s)"},
+    TResourceString{rs::sStrengthWeak, "weak"},
+    TResourceString{rs::sStrengthFair, "fair"},
+    TResourceString{rs::sStrengthStrong, "strong"},
+    TResourceString{rs::sStrengthVeryStrong, "very strong"},
+    TResourceString{rs::sFormatLengthMismatch, "The format uses %s characters; the length gives %s."},
 };
 
 std::array<std::string, kResourceStrings.size()>& currentValues() {
@@ -71,13 +77,16 @@ void ResetResStrings() {
 }
 
 std::string FormatMessage(std::string_view format, std::string_view argument) {
+  return FormatMessage(format, {argument});
+}
+
+std::string FormatMessage(std::string_view format, std::initializer_list<std::string_view> arguments) {
   std::string result;
-  result.reserve(format.size() + argument.size());
-  bool used = false;
+  result.reserve(format.size());
+  auto next = arguments.begin();
   for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && !used) {
-      result += argument;
-      used = true;
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != arguments.end()) {
+      result += *next++;
       ++i;
     } else {
       result += format[i];

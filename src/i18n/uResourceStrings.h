@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ inline constexpr std::string_view sSetMissingArgument = "uprogram.ssetmissingarg
 // The settings dialog's clipboard time: the number box stands where "%s" is.
 inline constexpr std::string_view sClearClipboardAfter = "fsettings.sclearclipboardafter";
 inline constexpr std::string_view sClearClipboardNever = "fsettings.sclearclipboardnever";
+// The main window's strength line.
+inline constexpr std::string_view sStrength = "fmain.sstrength";
+inline constexpr std::string_view sStrengthWeak = "fmain.sstrengthweak";
+inline constexpr std::string_view sStrengthFair = "fmain.sstrengthfair";
+inline constexpr std::string_view sStrengthStrong = "fmain.sstrengthstrong";
+inline constexpr std::string_view sStrengthVeryStrong = "fmain.sstrengthverystrong";
+inline constexpr std::string_view sFormatLengthMismatch = "fmain.sformatlengthmismatch";
 }  // namespace rs
 
 struct TResourceString {
@@ -54,3 +62,5 @@ void ResetResStrings();
 // A translated message with its "%s" placeholder replaced by the argument (translations keep the
 // placeholder where their grammar needs it).
 std::string FormatMessage(std::string_view format, std::string_view argument);
+// The same with several "%s", filled in order; a placeholder without an argument stays as it is.
+std::string FormatMessage(std::string_view format, std::initializer_list<std::string_view> arguments);

@@ -30,6 +30,7 @@
 #include <exception>
 #include <iterator>
 
+#include "engine/uPasswordStrength.h"
 #include "engine/uTextUtils.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uResourceStrings.h"
@@ -46,6 +47,7 @@
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtLocatableForm.h"
 #include "ui/uQtText.h"
+#include "ui/uStrengthBar.h"
 #include "ui/uTranslatorHook.h"
 #include "ui/uUiTranslation.h"
 #include "wordlists/uWordLists.h"
@@ -65,6 +67,7 @@ constexpr int kGenerateHeight = 33;
 constexpr int kNumberLabelWidth = 196;  // the box beside it starts at x 228
 constexpr int kLabelColumn = 192;       // labels at 16, controls at 208 on the pages
 constexpr int kFontPixels = 13;
+constexpr int kStrengthGap = 6;  // above the strength line, and between its bars and its text
 
 class TBusyCursor {
  public:
@@ -130,6 +133,20 @@ QComboBox* newEditableCombo(QWidget* Parent, const char* Name) {
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
   return combo;
+}
+
+std::string_view levelWord(TStrengthLevel Level) {
+  switch (Level) {
+    case TStrengthLevel::Weak:
+      return rs::sStrengthWeak;
+    case TStrengthLevel::Fair:
+      return rs::sStrengthFair;
+    case TStrengthLevel::Strong:
+      return rs::sStrengthStrong;
+    case TStrengthLevel::VeryStrong:
+      break;
+  }
+  return rs::sStrengthVeryStrong;
 }
 
 QString joinLines(const std::vector<std::string>& Lines) {
@@ -423,6 +440,17 @@ void TFormMain::createControls() {
   SetButtonIcon(BB_Generate, QIcon(QStringLiteral(":/icons/generate.svg")));
   bindButtonToAction(BB_Generate, ActionGenerate);
 
+  Bar_Strength = new TStrengthBar(central);
+  Bar_Strength->setObjectName(QStringLiteral("Bar_Strength"));
+  Label_Strength = newLabel(central, "Label_Strength", QString());
+  // Worked out from the parameters and the translated messages; no window text of its own.
+  MarkTextAsFollowing(Label_Strength);
+  Label_Strength->setTextFormat(Qt::PlainText);  // a word list's path is no markup
+  Label_Strength->setWordWrap(true);
+  Label_Strength->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+  // The line takes the column's width and never widens it; its height is set by fitParameterColumn.
+  Label_Strength->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
   Memo_Passwords = new TPasswordListEdit(central);
   Memo_Passwords->setObjectName(QStringLiteral("Memo_Passwords"));
   QFont memoFont(QStringLiteral("Courier New"));
@@ -451,6 +479,12 @@ void TFormMain::createControls() {
   parameterColumn->addLayout(numberRow);
   parameterColumn->addSpacing(8);
   parameterColumn->addWidget(BB_Generate);
+  parameterColumn->addSpacing(kStrengthGap);
+  auto* strengthRow = new QHBoxLayout;
+  strengthRow->setSpacing(kStrengthGap);
+  strengthRow->addWidget(Bar_Strength, 0, Qt::AlignTop);
+  strengthRow->addWidget(Label_Strength, 1);
+  parameterColumn->addLayout(strengthRow);
   parameterColumn->addStretch(1);
 
   auto* client = new QHBoxLayout(central);
@@ -492,6 +526,26 @@ int TFormMain::fitParameterColumn() {
                               kMargin + labelWidth + SpinEdit_NumberOfPasswords->minimumWidth()});
   PageControl_Parameters->setFixedSize(width, std::max(kParameterHeight, pages.height()));
   BB_Generate->setFixedSize(width, std::max(kGenerateHeight, BB_Generate->sizeHint().height()));
+
+  // The bars stand level with the first line; the line is as high as the longest of its texts
+  // needs in this language, at least two lines, so the window keeps its size while it changes. A
+  // long word list path may not fit; the tool tip has it whole.
+  const QFontMetrics metrics = Label_Strength->fontMetrics();
+  Bar_Strength->setFixedSize(Bar_Strength->sizeHint().width(), metrics.height());
+  const int textWidth = width - Bar_Strength->width() - kStrengthGap;
+  const std::string samples[] = {
+      FormatMessage(ResString(rs::sStrength), {"99,999.9", ResString(rs::sStrengthVeryStrong)}) + "\n" +
+          FormatMessage(ResString(rs::sFormatLengthMismatch), {"99,999", "1,000"}),
+      ResString(rs::sNoPasswordCharacters),
+      ResString(rs::sNoWordListSelected),
+      ResString(rs::sWordListIsEmpty),
+      FormatMessage(ResString(rs::sWordListFileNotFound), "eff_large.wordlist"),
+  };
+  int textHeight = 2 * metrics.lineSpacing();
+  for (const std::string& sample : samples)
+    textHeight = std::max(
+        textHeight, metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, ToQString(sample)).height());
+  Label_Strength->setFixedHeight(textHeight);
   return width - kParameterWidth;
 }
 
@@ -546,6 +600,8 @@ void TFormMain::FormCreate() {
 
   m_location = AttachLocationTracker(Settings.FormLocation, this);
   LoadFromSettings();
+  connectStrength();
+  UpdateStrength();
   buildLanguageMenu();
   ActionSelectAllUpdate();
 }
@@ -643,6 +699,47 @@ TPwdGenParams TFormMain::ParamsFromControls() const {
   return params;
 }
 
+void TFormMain::connectStrength() {
+  m_strengthLive = true;
+  const auto update = [this] { UpdateStrength(); };
+  connect(PageControl_Parameters, &QTabWidget::currentChanged, this, update);
+  for (QSpinBox* spin : {SpinEdit_PasswordLength, SpinEdit_NumWords})
+    connect(spin, &QSpinBox::valueChanged, this, update);
+  for (QCheckBox* box : {CB_UseLowerLetters, CB_UseUpperLetters, CB_UseDigits, CB_DoubleDigitProbability,
+                         CB_NoSimilarChars, CB_UseCustomChars, CB_UseCustomFormat, CheckBox_AddRandomDigitAndSymbol})
+    connect(box, &QCheckBox::toggled, this, update);
+  for (QLineEdit* edit : {Edit_CustomChars, Edit_WordDelimiter}) connect(edit, &QLineEdit::textChanged, this, update);
+  for (QComboBox* combo : {CB_CustomFormat, ComboBox_WordListName})
+    connect(combo, &QComboBox::editTextChanged, this, update);
+  connect(ComboBox_WordCase, &QComboBox::currentIndexChanged, this, update);
+}
+
+void TFormMain::UpdateStrength() {
+  const TPwdGenParams params = ParamsFromControls();
+  const TStrengthReport report = m_strengthMeter.Measure(params);
+  if (!report.Figure) {
+    Label_Strength->setText(ToQString(report.Message));
+    Label_Strength->setToolTip(Label_Strength->text());  // a word list's long path may not fit
+    Bar_Strength->SetFilled(0);
+    Bar_Strength->setAccessibleName(QString());
+    return;
+  }
+  const QLocale locale = InterfaceLocale();
+  const TStrength& figure = *report.Figure;
+  const TStrengthLevel level = StrengthLevel(figure.Bits);
+  const std::string word = ResString(levelWord(level));
+  std::string text =
+      FormatMessage(ResString(rs::sStrength), {FromQString(locale.toString(RoundedBits(figure.Bits), 'f', 1)), word});
+  if (figure.UsesFormat && figure.Format.Mismatch(params.PasswordLength))
+    text += '\n' + FormatMessage(ResString(rs::sFormatLengthMismatch),
+                                 {FromQString(locale.toString(static_cast<qlonglong>(figure.Format.Asked))),
+                                  FromQString(locale.toString(params.PasswordLength))});
+  Label_Strength->setText(ToQString(text));
+  Label_Strength->setToolTip(QString());
+  Bar_Strength->SetFilled(static_cast<int>(level) + 1);
+  Bar_Strength->setAccessibleName(ToQString(word));
+}
+
 void TFormMain::Edit_CustomCharsChange() {
   CB_UseCustomChars->setChecked(!Edit_CustomChars->text().isEmpty());
 }
@@ -679,6 +776,12 @@ void TFormMain::showEvent(QShowEvent* Event) {
     }
   }
   QMainWindow::showEvent(Event);
+}
+
+void TFormMain::changeEvent(QEvent* Event) {
+  // A word list edited elsewhere shows its new figure when the user comes back.
+  if (Event->type() == QEvent::ActivationChange && isActiveWindow() && m_strengthLive) UpdateStrength();
+  QMainWindow::changeEvent(Event);
 }
 
 bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {

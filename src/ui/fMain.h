@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/uGenerationRun.h"
+#include "app/uStrengthMeter.h"
 #include "engine/uPasswordGenerator.h"
 
 class QAction;
@@ -21,6 +22,7 @@ class QTabWidget;
 class QToolButton;
 class TClipboardClearer;
 class TQtLocatableForm;
+class TStrengthBar;
 
 // The working window: the parameters of both generators on the left, the password list on the
 // right, and the commands in the main menu and on shortcuts.
@@ -53,6 +55,9 @@ class TFormMain : public QMainWindow {
   QLabel* Label7;
   QSpinBox* SpinEdit_NumberOfPasswords;
   QPushButton* BB_Generate;
+  // The strength of the parameters shown, or why nothing can be generated with them.
+  TStrengthBar* Bar_Strength;
+  QLabel* Label_Strength;
   QPlainTextEdit* Memo_Passwords;
 
   QAction* ActionSelectAll;
@@ -109,6 +114,7 @@ class TFormMain : public QMainWindow {
   void SpeedButton_SelectWordListFileClick();
   void Edit_CustomCharsChange();
   void CB_CustomFormatChange();
+  void UpdateStrength();
   void LanguageSelected(const std::string& LangCode);
   void HowToTranslate();
 
@@ -121,6 +127,7 @@ class TFormMain : public QMainWindow {
   void closeEvent(QCloseEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
  private:
   void createActions();
@@ -132,11 +139,14 @@ class TFormMain : public QMainWindow {
   void FormCreate();
   void FormCloseQuery(bool& CanClose);
   void buildLanguageMenu();
+  void connectStrength();
   void changePasswordLines(void (*Change)(std::vector<std::string>&));
   void setPasswordText(const QString& Text);
   QWidget* selectAllTarget() const;
 
   std::vector<TWordCaseItem> m_wordCaseItems;
+  TStrengthMeter m_strengthMeter;
+  bool m_strengthLive = false;  // the controls are filled and followed
   TQtLocatableForm* m_location = nullptr;
   TClipboardClearer* m_clipboardClearer = nullptr;
   QString m_openDialogFolder;

@@ -5,6 +5,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
 
 namespace {
@@ -22,6 +23,11 @@ bool loadQtTranslation(QTranslator& Translator, const std::string& Code) {
   return Translator.load(QString::fromStdString(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
+std::string& interfaceLanguageSlot() {
+  static std::string code;
+  return code;
+}
+
 std::string& unreadableFileSlot() {
   static std::string fileName;
   return fileName;
@@ -36,6 +42,8 @@ std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std:
 
   if (const std::optional<TTextDirection> direction = ChooseTextDirection(start.Choice))
     QGuiApplication::setLayoutDirection(*direction == TTextDirection::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+
+  interfaceLanguageSlot() = start.Load.Translated ? ExtractLanguageCode(start.Load.FileName) : std::string();
 
   if (qtTranslatorSlot()) QCoreApplication::removeTranslator(qtTranslatorSlot().get());
   qtTranslatorSlot().reset();
@@ -56,4 +64,10 @@ std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std:
 
 const std::string& UnreadableTranslationFile() {
   return unreadableFileSlot();
+}
+
+QLocale InterfaceLocale() {
+  const std::string& code = interfaceLanguageSlot();
+  if (code.empty()) return QLocale(QLocale::English);
+  return QLocale(QString::fromStdString(code));
 }

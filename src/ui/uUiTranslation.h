@@ -1,4 +1,5 @@
 #pragma once
+#include <QLocale>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,3 +16,7 @@ std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std:
 // The translation file whose failure InitUiTranslation last returned; empty when none failed. The
 // user has been told about it once.
 const std::string& UnreadableTranslationFile();
+
+// The locale of the interface language, for the numbers the windows show: English until
+// InitUiTranslation puts a translation in force.
+QLocale InterfaceLocale();

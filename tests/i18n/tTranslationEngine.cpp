@@ -221,6 +221,21 @@ TEST_F(TranslationEngineTest, MessagesMadeInEnglishComeBackTranslated) {
   for (const auto& c : cases) EXPECT_EQ(TranslateMessage(c.English), c.Expected) << c.English;
 }
 
+TEST(FormatMessage, FillsThePlaceholdersInOrder) {
+  const struct {
+    std::string Text;
+    std::string Expected;
+  } cases[] = {
+      {FormatMessage("Strength: %s bits (%s)", {"57.2", "fair"}), "Strength: 57.2 bits (fair)"},
+      {FormatMessage("%s%s", {"a%s", "b"}), "a%sb"},  // an argument is never read as a placeholder
+      {FormatMessage("uses %s; gives %s.", {"32"}), "uses 32; gives %s."},
+      {FormatMessage("only %s", {"1", "2"}), "only 1"},
+      {FormatMessage("100%% of %s", "x"), "100%% of x"},
+      {FormatMessage("%s and %s", "one"), "one and %s"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Text, c.Expected);
+}
+
 TEST(TranslationIdentifiers, PropertyIdentifiers) {
   const struct {
     const char* ClassName;

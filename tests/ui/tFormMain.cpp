@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +41,7 @@
 #include "ui/fMain.h"
 #include "ui/uLanguageMenu.h"
 #include "ui/uQtText.h"
+#include "ui/uStrengthBar.h"
 #include "wordlists/uWordLists.h"
 
 using namespace uitest;
@@ -414,6 +416,8 @@ TEST_F(FormMainTest, GenerateWithUnusableParametersWarnsAndKeepsTheList) {
     TTestFormMain& form = CreateForm();
     form.Memo_Passwords->setPlainText(QStringLiteral("keep me\n"));
     c.Set(form);
+    EXPECT_EQ(FromQString(form.Label_Strength->text()), c.Warning) << "the strength line says it before";
+    EXPECT_EQ(form.Bar_Strength->Filled(), 0);
     TMessageBoxRecorder boxes;
     form.ActionGenerate->trigger();
     ASSERT_EQ(boxes.Boxes.size(), 1u);
@@ -423,6 +427,132 @@ TEST_F(FormMainTest, GenerateWithUnusableParametersWarnsAndKeepsTheList) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form.Memo_Passwords->updatesEnabled());
   }
+}
+
+// One change of the controls after another, each with the strength line it leaves.
+struct TStrengthStep {
+  const char* Name;
+  std::function<void(TTestFormMain&)> Change;
+  std::string Line;
+  int Filled;
+};
+
+void expectStrengthSteps(TTestFormMain& Form, const std::vector<TStrengthStep>& Steps) {
+  for (const TStrengthStep& step : Steps) {
+    step.Change(Form);
+    EXPECT_EQ(FromQString(Form.Label_Strength->text()), step.Line) << step.Name;
+    EXPECT_EQ(Form.Bar_Strength->Filled(), step.Filled) << step.Name;
+    // The line is high enough for what it says.
+    EXPECT_LE(Form.Label_Strength->heightForWidth(Form.Label_Strength->width()), Form.Label_Strength->height())
+        << step.Name;
+  }
+  EXPECT_TRUE(Form.Memo_Passwords->toPlainText().isEmpty()) << "nothing was generated";
+}
+
+TEST_F(FormMainTest, StrengthLineFollowsTheCharacterControls) {
+  TTestFormMain& form = CreateForm();
+  expectStrengthSteps(
+      form, {
+                {"defaults: 10 of 63 positions, digits twice", [](TTestFormMain&) {}, "Strength: 57.2 bits (fair)", 2},
+                {"longer", [](TTestFormMain& F) { F.SpinEdit_PasswordLength->setValue(20); },
+                 "Strength: 114.5 bits (very strong)", 4},
+                {"digits once: 55 equal positions", [](TTestFormMain& F) { F.CB_DoubleDigitProbability->click(); },
+                 "Strength: 115.6 bits (very strong)", 4},
+                {"own characters only",
+                 [](TTestFormMain& F) {
+                   for (QCheckBox* box : {F.CB_UseLowerLetters, F.CB_UseUpperLetters, F.CB_UseDigits}) box->click();
+                   QTest::keyClicks(F.Edit_CustomChars, QStringLiteral("abb"));
+                 },
+                 "Strength: 18.4 bits (weak)", 1},
+                {"own characters off", [](TTestFormMain& F) { F.CB_UseCustomChars->click(); },
+                 "Selected parameters do not allow any characters to be used for generation of passwords.", 0},
+                {"words page, no list chosen",
+                 [](TTestFormMain& F) { F.PageControl_Parameters->setCurrentWidget(F.TabSheet_Words); },
+                 "No word list selected.", 0},
+                {"back", [](TTestFormMain& F) { F.PageControl_Parameters->setCurrentWidget(F.TabSheet_Characters); },
+                 "Selected parameters do not allow any characters to be used for generation of passwords.", 0},
+            });
+}
+
+TEST_F(FormMainTest, StrengthLineSaysWhenTheFormatAndTheLengthDisagree) {
+  TTestFormMain& form = CreateForm();
+  const auto format = [](const char* Text) {
+    return [Text](TTestFormMain& F) {
+      F.CB_CustomFormat->clearEditText();
+      QTest::keyClicks(F.CB_CustomFormat->lineEdit(), QLatin1String(Text));
+    };
+  };
+  expectStrengthSteps(
+      form,
+      {
+          {"groups stay empty", format("{8-4-4-4-12}"),
+           "Strength: 57.2 bits (fair)\nThe format uses 32 characters; the length gives 10.", 2},
+          {"free group takes the rest",
+           [](TTestFormMain& F) { F.CB_CustomFormat->setCurrentIndex(F.CB_CustomFormat->findText("4-*-4")); },
+           "Strength: 57.2 bits (fair)", 2},
+          {"shorter than the fixed groups", [](TTestFormMain& F) { F.SpinEdit_PasswordLength->setValue(6); },
+           "Strength: 34.3 bits (weak)\nThe format uses 8 characters; the length gives 6.", 1},
+          {"characters dropped",
+           [&](TTestFormMain& F) {
+             F.SpinEdit_PasswordLength->setValue(10);
+             format("4-4")(F);
+           },
+           "Strength: 45.8 bits (fair)\nThe format uses 8 characters; the length gives 10.", 2},
+          {"format off", [](TTestFormMain& F) { F.CB_UseCustomFormat->click(); }, "Strength: 57.2 bits (fair)", 2},
+      });
+}
+
+TEST_F(FormMainTest, StrengthLineOfAWordListFollowsItsCaseAndItsFile) {
+  WriteBytes(WordsPath("cats.wordlist"), "Cat\ncat\ndog\n");
+  TTestFormMain& form = CreateForm();
+  form.PageControl_Parameters->setCurrentWidget(form.TabSheet_Words);
+  const auto wordCase = [](TPwdGenCase Case) {
+    return [Case](TTestFormMain& F) { F.ComboBox_WordCase->setCurrentIndex(F.ComboBox_WordCase->findData(int(Case))); };
+  };
+  expectStrengthSteps(
+      form,
+      {
+          {"typing a name", [](TTestFormMain& F) { QTest::keyClicks(F.ComboBox_WordListName->lineEdit(), "cat"); },
+           "Word list file not found: " + GetWordListsFolder() + "cat.wordlist", 0},
+          {"five of three words", [](TTestFormMain& F) { QTest::keyClicks(F.ComboBox_WordListName->lineEdit(), "s"); },
+           "Strength: 7.9 bits (weak)", 1},
+          {"lower case makes Cat and cat one word", wordCase(pgcLower), "Strength: 4.6 bits (weak)", 1},
+          {"random case", wordCase(pgcRandom), "Strength: 9.6 bits (weak)", 1},
+          {"digit and symbol",
+           [&](TTestFormMain& F) {
+             wordCase(pgcNone)(F);
+             F.CheckBox_AddRandomDigitAndSymbol->click();
+           },
+           "Strength: 22.9 bits (weak)", 1},
+          {"thirty words",
+           [](TTestFormMain& F) {
+             F.CheckBox_AddRandomDigitAndSymbol->click();
+             F.SpinEdit_NumWords->setValue(30);
+           },
+           "Strength: 47.5 bits (fair)", 2},
+          {"the file grows, then any change shows it",
+           [this](TTestFormMain& F) {
+             WriteBytes(WordsPath("cats.wordlist"), "Cat\ncat\ndog\nemu\nfox\n");
+             QTest::keyClicks(F.Edit_WordDelimiter, "_");
+           },
+           "Strength: 69.7 bits (strong)", 3},
+          {"another list", [](TTestFormMain& F) { F.ComboBox_WordListName->setEditText("Blank"); },
+           "Word list is empty.", 0},
+      });
+}
+
+TEST_F(FormMainTest, StrengthLineTakesInAWordListEditedWhileTheWindowWasInactive) {
+  WriteBytes(WordsPath("cats.wordlist"), "cat\ndog\n");
+  Settings.GeneratorType = 2;
+  Settings.WordListName = "cats";
+  Settings.NumberOfWords = 1;
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  EXPECT_EQ(FromQString(form.Label_Strength->text()), "Strength: 1.0 bits (weak)");
+  WriteBytes(WordsPath("cats.wordlist"), "cat\ndog\nemu\nfox\n");
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(&form, &activation);
+  EXPECT_EQ(FromQString(form.Label_Strength->text()), "Strength: 2.0 bits (weak)");
 }
 
 TEST_F(FormMainTest, GenerateRestoresPointerAndRedrawingWhenGeneratingFails) {
@@ -955,12 +1085,18 @@ TEST_F(FormMainTest, TabOrderFollowsTheRowsOfEachPage) {
 
 TEST_F(FormMainTest, ParameterColumnStaysWholeAndTheListTakesEveryExtraPixel) {
   TTestFormMain& form = CreateForm();
-  EXPECT_EQ(form.centralWidget()->size(), QSize(600, 369));
-  EXPECT_EQ(form.minimumHeight(), form.height());
   const auto inWindow = [&](const QWidget* W) { return QRect(W->mapTo(&form, QPoint(0, 0)), W->size()); };
+  // The design's size, grown to keep the bottom margin under the strength line, which stands 6
+  // pixels under the Generate button.
+  const QRect strength = inWindow(form.Label_Strength);
+  const int strengthBottom = form.Label_Strength->mapTo(form.centralWidget(), QPoint(0, strength.height())).y();
+  EXPECT_EQ(form.centralWidget()->size(), QSize(600, std::max(369, strengthBottom + 16)));
+  EXPECT_EQ(form.minimumHeight(), form.height());
   const QRect page = inWindow(form.PageControl_Parameters);
   const QRect generate = inWindow(form.BB_Generate);
   const QRect memo = inWindow(form.Memo_Passwords);
+  EXPECT_EQ(strength.top(), generate.bottom() + 1 + 6);
+  EXPECT_EQ(strength.right(), generate.right());
   EXPECT_EQ(page.size(), QSize(347, 264));
   EXPECT_EQ(memo.left(), page.right() + 1 + 15);
   EXPECT_EQ(form.minimumWidth(), memo.left());

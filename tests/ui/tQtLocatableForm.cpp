@@ -166,7 +166,7 @@ TEST(QtLocatableForm, MainWindowReopensWhereItWasLeftOnceRememberingIsOn) {
   Settings.SetDefaults();
   const QTemporaryDir words;
   SetWordListsFolder(words.path().toStdString());
-  const QRect left(70, 80, 650, 420);
+  const QRect left(70, 80, 650, 480);
   {
     TFormMain form;
     form.show();

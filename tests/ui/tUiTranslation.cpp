@@ -36,7 +36,9 @@ class UiTranslationTest : public ::testing::Test {
         "msgstr \"Keine Wortliste gewählt.\"\n\n"
         "#: umessageboxes.swarning\nmsgid \"Warning\"\nmsgstr \"Warnung\"\n\n"
         "#: upasswordgenerator.slowercase\nmsgid \"Lower case\"\nmsgstr \"Kleinbuchstaben\"\n\n"
-        "#: tformmain.actiongenerate.caption\nmsgid \"Generate passwords\"\nmsgstr \"Passwörter erzeugen\"\n");
+        "#: tformmain.actiongenerate.caption\nmsgid \"Generate passwords\"\nmsgstr \"Passwörter erzeugen\"\n\n"
+        "#: fmain.sstrength\nmsgid \"Strength: %s bits (%s)\"\nmsgstr \"Stärke: %s Bit (%s)\"\n\n"
+        "#: fmain.sstrengthfair\nmsgid \"fair\"\nmsgstr \"mittel\"\n");
   }
   void TearDown() override {
     Settings.SetDefaults();
@@ -91,6 +93,20 @@ TEST_F(UiTranslationTest, LangFromTheCommandLineTranslatesWindowsMessagesAndQt) 
   EXPECT_EQ(qtCancel(), "Cancel");
   TFormMain english;
   EXPECT_EQ(FromQString(english.windowTitle()), "Quenvar");
+}
+
+TEST_F(UiTranslationTest, StrengthLineSpeaksTheInterfaceLanguageWithItsNumbers) {
+  Settings.SetDefaults();
+  ASSERT_EQ(InitUiTranslation("de", "", {}, languages()), std::nullopt);
+  {
+    TFormMain main;
+    EXPECT_EQ(FromQString(uitest::Child<QLabel>(&main, "Label_Strength")->text()), "Stärke: 57,2 Bit (mittel)");
+    main.SetGeneratorType(2);
+    EXPECT_EQ(FromQString(uitest::Child<QLabel>(&main, "Label_Strength")->text()), "Keine Wortliste gewählt.");
+  }
+  ASSERT_EQ(InitUiTranslation("DEFAULT", "", {}, languages()), std::nullopt);
+  TFormMain english;
+  EXPECT_EQ(FromQString(uitest::Child<QLabel>(&english, "Label_Strength")->text()), "Strength: 57.2 bits (fair)");
 }
 
 TEST_F(UiTranslationTest, DirectionFollowsTheLanguageUnlessSetOtherwise) {

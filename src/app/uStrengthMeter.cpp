@@ -1,0 +1,83 @@
+#include "app/uStrengthMeter.h"
+
+#include <sys/stat.h>
+
+#include <exception>
+
+#include "app/uMessages.h"
+#include "i18n/uResourceStrings.h"
+#include "storage/uAsciiText.h"
+#include "wordlists/uWordLists.h"
+
+namespace {
+
+// Keeps the first message only: the one the generation run would show.
+class TFirstMessage : public TMessageSink {
+ public:
+  void ShowWarning(const std::string& Message) override {
+    if (Text.empty()) Text = Message;
+  }
+  std::string Text;
+};
+
+bool sameTime(const timespec& A, const timespec& B) {
+  return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+}  // namespace
+
+TStrengthReport TStrengthMeter::Measure(const TPwdGenParams& Params) {
+  if (Params.GeneratorType == 2) return measureWords(Params);
+  if (Params.GeneratorType != 1) return {};
+
+  // The same generator the run makes, with its check of the set; nothing is drawn.
+  TFirstMessage message;
+  const std::unique_ptr<TPwdGen> generator = CreateGenerator(Params, message);
+  auto* characters = dynamic_cast<TPwdGenCharacters*>(generator.get());
+  if (!characters) return {std::nullopt, message.Text};
+  return {CharactersStrength(*characters), {}};
+}
+
+TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
+  // The checks of the generation run's word branch, in its order and with its messages.
+  const std::string name(StripControls(Params.WordListName));
+  if (name.empty()) return {std::nullopt, ResString(rs::sNoWordListSelected)};
+  const std::string path = ResolveWordList(name);
+  struct stat info {};
+  // The list read last is kept while the name is being typed: coming back to it reads nothing.
+  // A regular file, links followed, as FileExists has it.
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return {std::nullopt, FormatMessage(ResString(rs::sWordListFileNotFound), path)};
+  if (path != m_listFile.Path || info.st_size != m_listFile.Size || !sameTime(info.st_mtim, m_listFile.Modified)) {
+    forgetList();
+    try {
+      ++m_listLoads;
+      LoadWordList(path, m_words.Words);
+    } catch (const std::exception& error) {
+      forgetList();
+      return {std::nullopt, error.what()};
+    }
+    m_listFile = {path, info.st_size, info.st_mtim};
+  }
+  if (m_words.Words.empty()) return {std::nullopt, ResString(rs::sWordListIsEmpty)};
+
+  auto known = m_wordBits.find(Params.WordCase);
+  if (known == m_wordBits.end()) {
+    ++m_distributionBuilds;
+    known = m_wordBits.emplace(Params.WordCase, WordEntropy(m_words.Words, Params.WordCase)).first;
+  }
+
+  m_words.NumWords = Params.NumberOfWords;
+  m_words.Delimiter = Params.WordDelimiter;
+  m_words.WordCase = Params.WordCase;
+  m_words.AddRandomDigitAndSymbol = Params.AddRandomDigitAndSymbol;
+  TStrength strength;
+  strength.Bits = PassphraseBits(m_words, known->second);
+  return {strength, {}};
+}
+
+void TStrengthMeter::forgetList() {
+  m_listFile = {};
+  m_words.Words.clear();
+  m_wordBits.clear();
+}

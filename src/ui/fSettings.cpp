@@ -8,6 +8,7 @@
 
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
+#include "ui/uFixedSizeDialog.h"
 #include "ui/uIconButton.h"
 #include "ui/uTranslatorHook.h"
 
@@ -29,6 +30,7 @@ QPushButton* newButton(QWidget* Parent, const char* Name, const QString& Caption
 TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FormSettings"));
   setWindowTitle(QStringLiteral("Settings"));
+  SetFixedSizeDialogFrame(this);
   QFont dialogFont = font();
   dialogFont.setPixelSize(kFontPixels);
   setFont(dialogFont);

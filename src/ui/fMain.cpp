@@ -531,6 +531,11 @@ void TFormMain::nameControlsAfterTranslation() {
   for (QWidget* control : uncaptioned) control->setAccessibleName(control->toolTip());
   // An editable combo box shows the placeholder of its text field, not its own.
   ComboBox_WordListName->lineEdit()->setPlaceholderText(ComboBox_WordListName->placeholderText());
+  // The text field of an editable combo box shares its focus and carries the typing, which a screen
+  // reader reads out by the field's name: the label's.
+  for (QLabel* label : findChildren<QLabel*>())
+    if (auto* combo = qobject_cast<QComboBox*>(label->buddy()); combo && combo->lineEdit())
+      combo->lineEdit()->setAccessibleName(label->text());
 }
 
 void TFormMain::createMenus() {

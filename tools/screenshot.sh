@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Starts Quenvar under a private X server and saves PNG screenshots of the main window (both
 # pages), the settings dialog, the about window and the main window in German, Japanese and Arabic
-# into docs/.
+# into docs/, and the about window in a dark theme.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 quenvar_install_packages "${QUENVAR_PACKAGES[@]}" imagemagick
-quenvar_build "$QUENVAR_ROOT/build/release" --target quenvar_app_folder "${QUENVAR_RELEASE_OPTIONS[@]}" >/dev/null
+quenvar_build "$QUENVAR_ROOT/build/release" --target quenvar_app_folder --target quenvar_dark_shot \
+  "${QUENVAR_RELEASE_OPTIONS[@]}" >/dev/null
 
 work=$(mktemp -d)
 quenvar_start_xvfb "$work" 1024x768x24
@@ -58,3 +59,8 @@ for language in de ja ar; do
   shoot Quenvar "main-$language.png"
   kill $main; wait $main 2>/dev/null || true
 done
+
+# The about window with Qt's Fusion style and a dark palette: its header and links take their
+# colours from the palette.
+QT_STYLE_OVERRIDE=Fusion "$QUENVAR_ROOT/build/release/tools/shot/quenvar_dark_shot" "$out/about-dark.png"
+echo docs/about-dark.png

@@ -15,6 +15,7 @@ constexpr std::array kResourceStrings{
                     "Selected parameters do not allow any characters to be used for generation of passwords."},
     TResourceString{rs::sFoundDuplicated, "Found at least one duplicated password:"},
     TResourceString{rs::sPasswordsAreUnique, "No duplicated passwords have been found."},
+    TResourceString{rs::sGeneratedPasswords, "Generated passwords"},
     TResourceString{rs::sOriginal, "Original"},
     TResourceString{rs::sLowerCase, "Lower case"},
     TResourceString{rs::sUpperCase, "Upper case"},

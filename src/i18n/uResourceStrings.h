@@ -17,6 +17,8 @@ inline constexpr std::string_view sWordListIsEmpty = "fmain.swordlistisempty";
 inline constexpr std::string_view sNoPasswordCharacters = "fmain.snopasswordcharacters";
 inline constexpr std::string_view sFoundDuplicated = "fmain.sfoundduplicated";
 inline constexpr std::string_view sPasswordsAreUnique = "fmain.spasswordsareunique";
+// The name screen readers give the password list.
+inline constexpr std::string_view sGeneratedPasswords = "fmain.sgeneratedpasswords";
 inline constexpr std::string_view sOriginal = "upasswordgenerator.soriginal";
 inline constexpr std::string_view sLowerCase = "upasswordgenerator.slowercase";
 inline constexpr std::string_view sUpperCase = "upasswordgenerator.suppercase";

@@ -14,6 +14,7 @@
 #include "info/uProductInfo.h"
 #include "info/uVersionInfo.h"
 #include "ui/uClipboard.h"
+#include "ui/uFixedSizeDialog.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtText.h"
 #include "ui/uTranslatorHook.h"
@@ -49,10 +50,9 @@ void makeBold(QLabel* Label) {
   Label->setFont(font);
 }
 
+// Drawn in the palette's link colour, so that it reads on a dark header as well as on a light one.
 void makeLink(QLabel* Label) {
-  QPalette palette = Label->palette();
-  palette.setColor(QPalette::WindowText, Qt::blue);
-  Label->setPalette(palette);
+  Label->setForegroundRole(QPalette::Link);
   Label->setCursor(Qt::PointingHandCursor);
 }
 
@@ -73,7 +73,7 @@ TFormAbout::~TFormAbout() {
 void TFormAbout::buildLayout() {
   setObjectName(QStringLiteral("FormAbout"));
   setWindowTitle(QStringLiteral("About"));
-  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+  SetFixedSizeDialogFrame(this);
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
@@ -84,9 +84,9 @@ void TFormAbout::buildLayout() {
   Panel_Header->setFrameShape(QFrame::NoFrame);
   Panel_Header->setMinimumHeight(97);
   Panel_Header->setAutoFillBackground(true);
-  QPalette white = Panel_Header->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  Panel_Header->setPalette(white);
+  // The colours of a text area: white with black text in a light theme, and whatever pair the
+  // palette gives in a dark one. The labels on it take the matching text colour.
+  Panel_Header->setBackgroundRole(QPalette::Base);
   Panel_Header->installEventFilter(this);
   root->addWidget(Panel_Header);
 

@@ -7,7 +7,7 @@ class QFrame;
 class QLabel;
 
 // The about window: product name, version, build date and how to reach the maker. A right click
-// on the white header copies a one-line identification of the product.
+// on the header copies a one-line identification of the product.
 class TFormAbout : public QDialog {
   Q_OBJECT
 

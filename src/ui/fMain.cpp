@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -118,9 +120,11 @@ QSpinBox* newSpinEdit(QWidget* Parent, const char* Name, int Min, int Max, int V
   return spin;
 }
 
-QLabel* newLabel(QWidget* Parent, const char* Name, const QString& Caption) {
+// A label that names Buddy: screen readers read it as the control's name.
+QLabel* newLabel(QWidget* Parent, const char* Name, const QString& Caption, QWidget* Buddy) {
   auto* label = new QLabel(Caption, Parent);
   label->setObjectName(QLatin1String(Name));
+  label->setBuddy(Buddy);
   return label;
 }
 
@@ -147,6 +151,21 @@ std::string_view levelWord(TStrengthLevel Level) {
       break;
   }
   return rs::sStrengthVeryStrong;
+}
+
+// The width an editable combo box needs to show its longest item whole in its text field, in the
+// font it will have (its page gets the window's font only once it is in the window). The field
+// keeps two pixels free on either side of the text, and one more for the cursor.
+int widthForItems(const QComboBox* Combo, const QFontMetrics& Metrics) {
+  int text = 0;
+  for (int i = 0; i < Combo->count(); ++i) text = std::max(text, Metrics.horizontalAdvance(Combo->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(Combo);
+  option.fontMetrics = Metrics;
+  option.editable = Combo->isEditable();
+  option.frame = Combo->hasFrame();
+  const QSize contents(text + 2 * 2 + 1, Metrics.height());
+  return Combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, Combo).width();
 }
 
 QString joinLines(const std::vector<std::string>& Lines) {
@@ -215,6 +234,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   createControls();
   createMenus();
   TranslateWindow(this);
+  nameControlsAfterTranslation();
   if (isRightToLeft())
     for (QCheckBox* sample :
          {CB_UseLowerLetters, CB_UseUpperLetters, CB_UseDigits, CB_DoubleDigitProbability, CB_NoSimilarChars})
@@ -320,13 +340,15 @@ void TFormMain::createControls() {
   CB_NoSimilarChars =
       newCheckBox(TabSheet_Characters, "CB_NoSimilarChars", QStringLiteral(" 1, i, I, l, 0, o, O"), true);
   CB_UseCustomChars = newCheckBox(TabSheet_Characters, "CB_UseCustomChars", QString(), false);
+  CB_UseCustomChars->setToolTip(QStringLiteral("Use custom characters"));
   Edit_CustomChars = new QLineEdit(TabSheet_Characters);
   Edit_CustomChars->setObjectName(QStringLiteral("Edit_CustomChars"));
   Edit_CustomChars->setFixedWidth(100);
   CB_UseCustomFormat = newCheckBox(TabSheet_Characters, "CB_UseCustomFormat", QString(), false);
+  CB_UseCustomFormat->setToolTip(QStringLiteral("Use custom format"));
   CB_CustomFormat = newEditableCombo(TabSheet_Characters, "CB_CustomFormat");
-  CB_CustomFormat->setFixedWidth(100);
   CB_CustomFormat->addItems({QStringLiteral("4-*-4"), QStringLiteral("2-*-*-2"), QStringLiteral("{8-4-4-4-12}")});
+  CB_CustomFormat->setFixedWidth(std::max(100, widthForItems(CB_CustomFormat, fontMetrics())));
   CB_CustomFormat->setCurrentIndex(-1);
   CB_CustomFormat->setEditText(QString());
 
@@ -342,21 +364,23 @@ void TFormMain::createControls() {
   struct TCharRow {
     const char* LabelName;
     QString Label;
-    int Pitch;  // distance to the next row's top
+    QWidget* Buddy;  // the check box has a name of its own where the row also has a field
+    int Pitch;       // distance to the next row's top
   };
   const TCharRow charRows[] = {
-      {"Label_PasswordLength", QStringLiteral("Password length:"), 32},
-      {"Label_UseLowerLetters", QStringLiteral("Use lower letters:"), 24},
-      {"Label_UseUpperLetters", QStringLiteral("Use upper letters:"), 24},
-      {"Label_UseDigits", QStringLiteral("Use digits:"), 24},
-      {"Label_DoubleDigitProbability", QStringLiteral("Double probability of digits:"), 24},
-      {"Label_NoSimilarChars", QStringLiteral("No similar characters:"), 26},
-      {"Label_UseCustomChars", QStringLiteral("Use custom characters:"), 32},
-      {"Label_UseCustomFormat", QStringLiteral("Use custom format:"), 30},
+      {"Label_PasswordLength", QStringLiteral("Password length:"), SpinEdit_PasswordLength, 32},
+      {"Label_UseLowerLetters", QStringLiteral("Use lower letters:"), CB_UseLowerLetters, 24},
+      {"Label_UseUpperLetters", QStringLiteral("Use upper letters:"), CB_UseUpperLetters, 24},
+      {"Label_UseDigits", QStringLiteral("Use digits:"), CB_UseDigits, 24},
+      {"Label_DoubleDigitProbability", QStringLiteral("Double probability of digits:"), CB_DoubleDigitProbability, 24},
+      {"Label_NoSimilarChars", QStringLiteral("No similar characters:"), CB_NoSimilarChars, 26},
+      {"Label_UseCustomChars", QStringLiteral("Use custom characters:"), Edit_CustomChars, 32},
+      {"Label_UseCustomFormat", QStringLiteral("Use custom format:"), CB_CustomFormat, 30},
   };
   for (int row = 0; row < static_cast<int>(std::size(charRows)); ++row) {
-    chars->addWidget(newLabel(TabSheet_Characters, charRows[row].LabelName, charRows[row].Label), row, 0);
-    chars->setRowMinimumHeight(row, charRows[row].Pitch);
+    const TCharRow& line = charRows[row];
+    chars->addWidget(newLabel(TabSheet_Characters, line.LabelName, line.Label, line.Buddy), row, 0);
+    chars->setRowMinimumHeight(row, line.Pitch);
   }
   chars->addWidget(SpinEdit_PasswordLength, 0, 1, Qt::AlignLeft);
   chars->addWidget(CB_UseLowerLetters, 1, 1);
@@ -393,11 +417,14 @@ void TFormMain::createControls() {
   Edit_WordDelimiter->setFixedWidth(82);
   ComboBox_WordListName = newEditableCombo(TabSheet_Words, "ComboBox_WordListName");
   ComboBox_WordListName->setFixedWidth(280);
+  // Set before the list is filled, so that filling it picks no name of its own.
+  ComboBox_WordListName->setPlaceholderText(QStringLiteral("Choose a word list"));
   SpeedButton_SelectWordListFile = new QToolButton(TabSheet_Words);
   SpeedButton_SelectWordListFile->setObjectName(QStringLiteral("SpeedButton_SelectWordListFile"));
   SpeedButton_SelectWordListFile->setIcon(QIcon(QStringLiteral(":/icons/open-folder.svg")));
   SpeedButton_SelectWordListFile->setIconSize(QSize(16, 16));
   SpeedButton_SelectWordListFile->setFocusPolicy(Qt::NoFocus);
+  SpeedButton_SelectWordListFile->setToolTip(QStringLiteral("Select a word list file"));
   SpeedButton_SelectWordListFile->setFixedWidth(31);
   // Its own height is ignored, so it takes the combo box's row exactly.
   SpeedButton_SelectWordListFile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
@@ -412,18 +439,22 @@ void TFormMain::createControls() {
   wordListRow->addWidget(ComboBox_WordListName);
   wordListRow->addWidget(SpeedButton_SelectWordListFile);
 
-  wordsTop->addWidget(newLabel(TabSheet_Words, "Label_NumWords", QStringLiteral("Number of words:")), 0, 0);
+  wordsTop->addWidget(newLabel(TabSheet_Words, "Label_NumWords", QStringLiteral("Number of words:"), SpinEdit_NumWords),
+                      0, 0);
   wordsTop->addWidget(SpinEdit_NumWords, 0, 1, Qt::AlignLeft);
   wordsTop->setRowMinimumHeight(0, 32);
-  wordsTop->addWidget(newLabel(TabSheet_Words, "Label_WordDelimiter", QStringLiteral("Word delimiter:")), 1, 0);
+  wordsTop->addWidget(
+      newLabel(TabSheet_Words, "Label_WordDelimiter", QStringLiteral("Word delimiter:"), Edit_WordDelimiter), 1, 0);
   wordsTop->addWidget(Edit_WordDelimiter, 1, 1, Qt::AlignLeft);
   wordsTop->setRowMinimumHeight(1, 40);
-  wordsBottom->addWidget(newLabel(TabSheet_Words, "Label_WordListName", QStringLiteral("Word list:")), 0, 0);
+  wordsBottom->addWidget(
+      newLabel(TabSheet_Words, "Label_WordListName", QStringLiteral("Word list:"), ComboBox_WordListName), 0, 0);
   wordsBottom->setRowMinimumHeight(0, 24);
   // Only as high as the combo box, so the button beside it is too.
   wordsBottom->addLayout(wordListRow, 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
   wordsBottom->setRowMinimumHeight(1, 32);
-  wordsBottom->addWidget(newLabel(TabSheet_Words, "Label_WordCase", QStringLiteral("Word case:")), 2, 0);
+  wordsBottom->addWidget(newLabel(TabSheet_Words, "Label_WordCase", QStringLiteral("Word case:"), ComboBox_WordCase), 2,
+                         0);
   wordsBottom->setRowMinimumHeight(2, 24);
   wordsBottom->addWidget(ComboBox_WordCase, 3, 0, Qt::AlignLeft);
   wordsBottom->setRowMinimumHeight(3, 35);
@@ -432,8 +463,8 @@ void TFormMain::createControls() {
   PageControl_Parameters->addTab(TabSheet_Characters, QStringLiteral("Characters"));
   PageControl_Parameters->addTab(TabSheet_Words, QStringLiteral("Words"));
 
-  Label7 = newLabel(central, "Label7", QStringLiteral("Number of passwords:"));
   SpinEdit_NumberOfPasswords = newSpinEdit(central, "SpinEdit_NumberOfPasswords", 1, 1000, 5, 82);
+  Label7 = newLabel(central, "Label7", QStringLiteral("Number of passwords:"), SpinEdit_NumberOfPasswords);
 
   BB_Generate = new QPushButton(central);
   BB_Generate->setObjectName(QStringLiteral("BB_Generate"));
@@ -453,6 +484,7 @@ void TFormMain::createControls() {
 
   Memo_Passwords = new TPasswordListEdit(central);
   Memo_Passwords->setObjectName(QStringLiteral("Memo_Passwords"));
+  Memo_Passwords->setAccessibleName(ToQString(ResString(rs::sGeneratedPasswords)));
   QFont memoFont(QStringLiteral("Courier New"));
   memoFont.setStyleHint(QFont::Monospace);  // any fixed-pitch font where Courier New is missing
   memoFont.setFixedPitch(true);
@@ -547,6 +579,19 @@ int TFormMain::fitParameterColumn() {
         textHeight, metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, ToQString(sample)).height());
   Label_Strength->setFixedHeight(textHeight);
   return width - kParameterWidth;
+}
+
+void TFormMain::nameControlsAfterTranslation() {
+  // Controls without a caption are named by their tool tips, in the language they are shown in.
+  QWidget* const uncaptioned[] = {CB_UseCustomChars, CB_UseCustomFormat, SpeedButton_SelectWordListFile};
+  for (QWidget* control : uncaptioned) control->setAccessibleName(control->toolTip());
+  // An editable combo box shows the placeholder of its text field, not its own.
+  ComboBox_WordListName->lineEdit()->setPlaceholderText(ComboBox_WordListName->placeholderText());
+  // The text field of an editable combo box shares its focus and carries the typing, which a screen
+  // reader reads out by the field's name: the label's.
+  for (QLabel* label : findChildren<QLabel*>())
+    if (auto* combo = qobject_cast<QComboBox*>(label->buddy()); combo && combo->lineEdit())
+      combo->lineEdit()->setAccessibleName(label->text());
 }
 
 void TFormMain::createMenus() {

@@ -133,6 +133,8 @@ class TFormMain : public QMainWindow {
   void createActions();
   void createControls();
   void createMenus();
+  // Names that follow the translated texts of the controls they belong to.
+  void nameControlsAfterTranslation();
   // Sizes the parameter column: its design size, grown where the font or a translation needs more
   // room. Returns the width it grew by.
   int fitParameterColumn();

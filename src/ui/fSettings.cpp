@@ -12,6 +12,7 @@
 #include "i18n/uResourceStrings.h"
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
+#include "ui/uFixedSizeDialog.h"
 #include "ui/uIconButton.h"
 #include "ui/uQtText.h"
 #include "ui/uTranslatorHook.h"
@@ -52,6 +53,7 @@ QLabel* newPartLabel(QWidget* Parent, const char* Name, const QString& Caption) 
 TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FormSettings"));
   setWindowTitle(QStringLiteral("Settings"));
+  SetFixedSizeDialogFrame(this);
   QFont dialogFont = font();
   dialogFont.setPixelSize(kFontPixels);
   setFont(dialogFont);

@@ -4,14 +4,25 @@
 
 #include "i18n/uResourceStrings.h"
 #include "info/uShellUtils.h"
+#include "ui/uFixedSizeDialog.h"
 #include "ui/uQtText.h"
 
+namespace {
+
+void showBox(QWidget* Parent, QMessageBox::Icon Icon, const std::string& Title, const std::string& Text) {
+  QMessageBox box(Icon, ToQString(Title), ToQString(Text), QMessageBox::Ok, Parent);
+  SetFixedSizeDialogFrame(&box);
+  box.exec();
+}
+
+}  // namespace
+
 void ShowWarningBox(QWidget* Parent, const std::string& Text) {
-  QMessageBox::warning(Parent, ToQString(ResString(rs::sWarning)), ToQString(Text));
+  showBox(Parent, QMessageBox::Warning, ResString(rs::sWarning), Text);
 }
 
 void ShowInformationBox(QWidget* Parent, const std::string& Text) {
-  QMessageBox::information(Parent, ToQString(ResString(rs::sInformation)), ToQString(Text));
+  showBox(Parent, QMessageBox::Information, ResString(rs::sInformation), Text);
 }
 
 bool ShellOpenWithMessageBox(QWidget* Parent, const std::string& FileName) {

@@ -37,6 +37,7 @@ constexpr TTextProperty kTextProperties[] = {
     {"QAction", TSlot::Property, "toolTip", "HINT"},
     {"QWidget", TSlot::TabToolTip, nullptr, "HINT"},
     {"QLineEdit", TSlot::Property, "placeholderText", "TEXTHINT"},
+    {"QComboBox", TSlot::Property, "placeholderText", "TEXTHINT"},
 };
 
 using TSetter = std::function<void(const QString&)>;

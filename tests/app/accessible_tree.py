@@ -8,6 +8,7 @@
       Waits up to SECONDS (10) for the program with process id PID to offer a window, then prints
       every accessible object of it, one a line:
         index TAB parent index TAB role TAB name TAB x y width height TAB states (comma separated)
+          TAB the name of the label that names it (its "labelled by" relation), or nothing
       Backslashes, tabs and line breaks of a name are written as \\\\, \\t, \\n and \\r.
   accessible_tree.py activate PID ROLE NAME
       Carries out the first action (a click) of the object of that role and name.
@@ -67,6 +68,17 @@ def escaped(text):
     return (text or "").replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
 
 
+def label_of(node):
+    try:
+        for relation in node.get_relation_set():
+            labels = relation.get_relation_type() == Atspi.RelationType.LABELLED_BY
+            if labels and relation.get_n_targets() > 0:
+                return relation.get_target(0).get_name()
+    except GLib.Error:
+        pass
+    return ""
+
+
 def describe(node):
     try:
         box = node.get_extents(Atspi.CoordType.SCREEN)
@@ -75,7 +87,8 @@ def describe(node):
         extents = "0 0 0 0"
     states = node.get_state_set().get_states()
     state_names = ",".join(sorted(Atspi.StateType(s).value_nick for s in states))
-    return f"{node.get_role_name()}\t{escaped(node.get_name())}\t{extents}\t{state_names}"
+    label = escaped(label_of(node))
+    return f"{node.get_role_name()}\t{escaped(node.get_name())}\t{extents}\t{state_names}\t{label}"
 
 
 def dump(pid, seconds):

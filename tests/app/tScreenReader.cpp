@@ -146,7 +146,7 @@ TAccessibleTree TScreenReader::Read(int Pid, double Seconds) const {
   std::istringstream lines(dump.Text);
   for (std::string line; std::getline(lines, line);) {
     const auto fields = split(line, '\t');
-    if (fields.size() != 6) throw std::runtime_error("unexpected line from the accessibility helper: " + line);
+    if (fields.size() != 7) throw std::runtime_error("unexpected line from the accessibility helper: " + line);
     TAccessible node;
     node.Parent = std::stoi(fields[1]);
     node.Role = fields[2];
@@ -154,6 +154,7 @@ TAccessibleTree TScreenReader::Read(int Pid, double Seconds) const {
     std::istringstream(fields[4]) >> node.X >> node.Y >> node.Width >> node.Height;
     for (const auto& state : split(fields[5], ','))
       if (!state.empty()) node.States.insert(state);
+    node.LabelledBy = unescaped(fields[6]);
     tree.push_back(std::move(node));
   }
   return tree;

@@ -13,6 +13,7 @@ struct TAccessible {
   std::string Name;
   int X = 0, Y = 0, Width = 0, Height = 0;  // on the screen
   std::set<std::string> States;
+  std::string LabelledBy;  // the name of the label that names it, if one does
 
   bool Has(const std::string& State) const { return States.count(State) > 0; }
 };

@@ -3,6 +3,7 @@
 // accessibility bus, keys typed with xdotool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,60 @@ void pressInMainWindow(const TXvfb& X, int Pid, const std::string& Keys) {
   X.Run({"xdotool", "key", Keys});
 }
 
+// The objects that say they have the keyboard focus: the control first, then any part of it that
+// says so too (a combo box's text field). The current page tab always says so; it is the control
+// only when nothing else is. Panes (fillers) that hand their focus to a control, or stand behind
+// one, are passed over, as a screen reader does.
+std::vector<const TAccessible*> focusedObjects(const TAccessibleTree& Tree) {
+  std::vector<const TAccessible*> focused;
+  const TAccessible* tab = nullptr;
+  for (const auto& node : Tree) {
+    if (!node.Has("focused") || node.Role == "filler") continue;
+    if (node.Role == "page tab")
+      tab = &node;
+    else if (node.Parent >= 0 && Tree[static_cast<size_t>(node.Parent)].Has("focused"))
+      focused.push_back(&node);
+    else
+      focused.insert(focused.begin(), &node);
+  }
+  if (focused.empty() && tab) focused.push_back(tab);
+  return focused;
+}
+
+// Presses Tab in the main window until the focus comes back to a control it had: at each step,
+// the focused objects as the screen reader read them, the control first.
+std::vector<std::vector<TAccessible>> tabThrough(const TXvfb& X, const TScreenReader& Reader, int Pid) {
+  const auto key = [](const TAccessible& Node) {
+    return Node.Role + "|" + Node.Name + "|" + std::to_string(Node.X) + "," + std::to_string(Node.Y);
+  };
+  std::vector<std::vector<TAccessible>> steps;
+  std::set<std::string> seen;
+  std::string previous;
+  for (int step = 0; step < 40; ++step) {
+    pressInMainWindow(X, Pid, "Tab");
+    std::vector<TAccessible> focused;
+    // The screen reader learns of the move a moment after the key.
+    WaitUntil(
+        [&] {
+          const TAccessibleTree tree = Reader.Read(Pid);
+          const auto objects = focusedObjects(tree);
+          if (objects.empty() || key(*objects.front()) == previous) return false;
+          focused.clear();
+          for (const TAccessible* object : objects) focused.push_back(*object);
+          return true;
+        },
+        10);
+    if (focused.empty()) {
+      ADD_FAILURE() << "Tab did not move the focus from " << previous;
+      break;
+    }
+    previous = key(focused.front());
+    if (!seen.insert(previous).second) break;
+    steps.push_back(focused);
+  }
+  return steps;
+}
+
 }  // namespace
 
 TEST(ScreenReaderEndToEnd, GermanWindowAndQtSaveDialogReadInGerman) {
@@ -201,6 +256,84 @@ TEST(ScreenReaderEndToEnd, GermanWindowAndQtSaveDialogReadInGerman) {
   EXPECT_TRUE(WaitUntil([&] { return windowsOf(reader.Read(pid)).size() == 1; }, 20)) << "the dialog did not close";
   pressInMainWindow(x, pid, "alt+F4");
   EXPECT_EQ(WaitForExit(pid, 20), 0);
+}
+
+TEST(ScreenReaderEndToEnd, EveryControlIsNamedInEnglishAndGerman) {
+  TXvfb x;
+  TScreenReader reader(x);
+  TAppFolder app;
+  app.AddShippedLanguages();
+  const TTranslationFile german = readTranslationFile(app.Path("Languages/Quenvar.de.po"));
+  // The controls as a screen reader reads them: by their own names and, where a label names them,
+  // by that label's text.
+  struct TText {
+    const char* Identifier = nullptr;
+    const char* English = "";
+  };
+  const TText passwordLength{"tformmain.label_passwordlength.caption", "Password length:"},
+      customChars{"tformmain.label_usecustomchars.caption", "Use custom characters:"},
+      customFormat{"tformmain.label_usecustomformat.caption", "Use custom format:"},
+      numWords{"tformmain.label_numwords.caption", "Number of words:"},
+      delimiter{"tformmain.label_worddelimiter.caption", "Word delimiter:"},
+      wordList{"tformmain.label_wordlistname.caption", "Word list:"},
+      numberOfPasswords{"tformmain.label7.caption", "Number of passwords:"};
+  const struct {
+    const char* Role;
+    TText Name;
+    TText Label;
+  } controls[] = {
+      // Named by their tool tips, and the password list by a text of its own.
+      {"check box", {"tformmain.cb_usecustomchars.hint", "Use custom characters"}, {}},
+      {"check box", {"tformmain.cb_usecustomformat.hint", "Use custom format"}, {}},
+      {"push button", {"tformmain.speedbutton_selectwordlistfile.hint", "Select a word list file"}, {}},
+      {"text", {"fmain.sgeneratedpasswords", "Generated passwords"}, {}},
+      // Named by their labels: the empty combo boxes too, where a filled one is named by its text.
+      {"spin button", passwordLength, passwordLength},
+      {"text", customChars, customChars},
+      {"combo box", customFormat, customFormat},
+      {"spin button", numWords, numWords},
+      {"text", delimiter, delimiter},
+      {"combo box", wordList, wordList},
+      {"spin button", numberOfPasswords, numberOfPasswords},
+      {"check box",
+       {"tformmain.cb_usedigits.caption", " 1234567890"},
+       {"tformmain.label_usedigits.caption", "Use digits:"}},
+      {"combo box", {"upasswordgenerator.soriginal", "Original"}, {"tformmain.label_wordcase.caption", "Word case:"}},
+  };
+  // English on the characters page, German on the words page.
+  for (const char* language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    app.Write("Settings.ini",
+              std::string("[General]\r\nGeneratorType=") + (language == std::string("en") ? "1" : "2") + "\r\n");
+    // The shipped text, English where the translation has none.
+    const auto text = [&](const TText& Text) {
+      const auto found = Text.Identifier ? german.Texts.find(Text.Identifier) : german.Texts.end();
+      return std::string(language) == "de" && found != german.Texts.end() ? found->second : std::string(Text.English);
+    };
+    const int pid = app.Start({std::string("--LANG=") + language}, x.Display());
+    const TAccessibleTree tree = reader.Read(pid);
+    ASSERT_FALSE(tree.empty()) << "the program offers nothing on the accessibility bus";
+    for (const auto& control : controls) {
+      const std::string name = text(control.Name);
+      const auto found = FindAll(tree, control.Role, name);
+      EXPECT_EQ(found.size(), 1u) << control.Role << " \"" << name << "\"";
+      if (found.size() == 1) {
+        EXPECT_EQ(found.front()->LabelledBy, text(control.Label)) << control.Role << " \"" << name << "\"";
+      }
+    }
+    // Tab takes the focus through every control of the page shown and those below it, and the
+    // screen reader names each, and each part of it that has the focus with it.
+    bool reachedList = false;
+    for (const auto& focused : tabThrough(x, reader, pid)) {
+      for (const TAccessible& object : focused)
+        EXPECT_FALSE(object.Name.empty()) << "a " << object.Role << " without a name, in a " << focused.front().Role
+                                          << " named \"" << focused.front().Name << "\"";
+      reachedList = reachedList || focused.front().Name == text({"fmain.sgeneratedpasswords", "Generated passwords"});
+    }
+    EXPECT_TRUE(reachedList) << "Tab never reached the password list";
+    pressInMainWindow(x, pid, "alt+F4");
+    EXPECT_EQ(WaitForExit(pid, 20), 0);
+  }
 }
 
 TEST(ScreenReaderEndToEnd, ArabicWindowIsLaidOutRightToLeft) {

@@ -136,6 +136,40 @@ std::string settingsWith(const std::string& GeneralLines) {
   return "[General]\r\n" + GeneralLines;
 }
 
+// What a window asks of the window manager: the functions and decorations of its Motif hints, and
+// whether its smallest and largest sizes are the same.
+struct TFrameRequest {
+  bool Read = false;
+  unsigned Functions = 0;    // 1 all, 2 resize, 4 move, 8 minimise, 16 maximise, 32 close
+  unsigned Decorations = 0;  // 1 all, 32 minimise button, 64 maximise button
+  bool FixedSize = false;
+};
+
+TFrameRequest frameRequest(const TXvfb& X, const std::string& Window) {
+  TFrameRequest request;
+  // _MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = flags, functions, decorations, input mode, status
+  const std::string motif = X.Run({"xprop", "-id", Window, "_MOTIF_WM_HINTS"}).Text;
+  unsigned flags = 0;
+  if (const size_t equals = motif.find(" = "); equals != std::string::npos) {
+    std::istringstream fields(motif.substr(equals + 3));
+    char comma = 0;
+    fields >> std::hex >> flags >> comma >> request.Functions >> comma >> request.Decorations;
+    request.Read = !fields.fail();
+  }
+  if (!(flags & 1)) request.Functions = 1;  // no functions given: all of them
+  if (!(flags & 2)) request.Decorations = 1;
+  // WM_NORMAL_HINTS: "program specified minimum size: W by H", the same for the maximum.
+  const std::string sizes = X.Run({"xprop", "-id", Window, "WM_NORMAL_HINTS"}).Text;
+  const auto sizeAfter = [&sizes](const std::string& What) {
+    const size_t at = sizes.find(What);
+    return at == std::string::npos ? std::string()
+                                   : sizes.substr(at + What.size(), sizes.find('\n', at) - at - What.size());
+  };
+  const std::string minimum = sizeAfter("minimum size: "), maximum = sizeAfter("maximum size: ");
+  request.FixedSize = !minimum.empty() && minimum == maximum;
+  return request;
+}
+
 }  // namespace
 
 TEST(WindowsEndToEnd, GenerateShowsTheListAndClosingStoresTheControls) {
@@ -306,6 +340,45 @@ TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesIts
 
   kill(servers.front(), SIGTERM);
   EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 10));
+}
+
+TEST(WindowsEndToEnd, FixedSizeDialogsAskTheWindowManagerForNoMinimiseOrMaximiseButton) {
+  TXvfb x;
+  TAppFolder app;
+  // The words page without a word list: Generate warns.
+  app.Write("Settings.ini", settingsWith("GeneratorType=2\r\n"));
+  const int pid = app.Start({}, x.Display());
+  const std::string main = waitForWindow(x, "Quenvar");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  const TFrameRequest resizable = frameRequest(x, main);
+  EXPECT_FALSE(resizable.FixedSize);
+  EXPECT_TRUE(resizable.Functions & (1 | 16)) << "the main window can be maximised";
+
+  const auto check = [&](const std::string& Title) {
+    SCOPED_TRACE(Title);
+    const std::string window = waitForWindow(x, Title);
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    const TFrameRequest request = frameRequest(x, window);
+    EXPECT_TRUE(request.Read) << "no Motif hints";
+    EXPECT_EQ(request.Functions & (1 | 8 | 16), 0u) << std::hex << request.Functions;
+    EXPECT_NE(request.Functions & 32, 0u) << "no close function";
+    EXPECT_EQ(request.Decorations & (1 | 32 | 64), 0u) << std::hex << request.Decorations;
+    EXPECT_TRUE(request.FixedSize);
+    x.Run({"xdotool", "windowfocus", "--sync", window});
+    x.Run({"xdotool", "key", "Escape"});
+  };
+  pressInWindow(x, "Quenvar", "F5");
+  check("Warning");
+  pressInWindow(x, "Quenvar", "shift+F1");
+  check("About");
+  // File menu, then its second entry (Settings).
+  x.Run({"xdotool", "windowfocus", "--sync", main});
+  x.Run({"xdotool", "mousemove", "--window", main, "18", "10", "click", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the menu opens
+  x.Run({"xdotool", "key", "Down", "Down", "Return"});
+  check("Settings");
+  pressInWindow(x, "Quenvar", "alt+F4");
+  EXPECT_EQ(WaitForExit(pid, 20), 0);
 }
 
 TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {

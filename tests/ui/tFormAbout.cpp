@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QPalette>
 #include <QPixmap>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +149,57 @@ TEST_F(FormAboutTest, LinksOpenTheMailProgramAndTheWebSite) {
       {&m_form, std::string(WebSiteAddress)},
   };
   EXPECT_EQ(m_opened, expected);
+}
+
+// The colour of Image farthest from Background: what its text is drawn with.
+QColor inkOf(const QImage& Image, const QColor& Background) {
+  QColor ink = Background;
+  int farthest = -1;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x) {
+      const QColor pixel = Image.pixelColor(x, y);
+      const int distance = std::abs(pixel.red() - Background.red()) + std::abs(pixel.green() - Background.green()) +
+                           std::abs(pixel.blue() - Background.blue());
+      if (distance > farthest) farthest = distance, ink = pixel;
+    }
+  return ink;
+}
+
+bool near(const QColor& A, const QColor& B) {
+  return std::abs(A.red() - B.red()) <= 24 && std::abs(A.green() - B.green()) <= 24 &&
+         std::abs(A.blue() - B.blue()) <= 24;
+}
+
+TEST_F(FormAboutTest, HeaderAndLinksTakeTheirColoursFromThePalette) {
+  QPalette dark = QApplication::palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    dark.setColor(group, QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(group, QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(group, QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(group, QPalette::Text, QColor(0xf4, 0xf4, 0xf4));
+    dark.setColor(group, QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+  }
+  const struct {
+    const char* Name;
+    QPalette Palette;
+  } themes[] = {{"light", QApplication::palette()}, {"dark", dark}};
+  for (const auto& theme : themes) {
+    SCOPED_TRACE(theme.Name);
+    m_form.setPalette(theme.Palette);
+    showForm();
+    const QColor header = theme.Palette.color(QPalette::Base), window = theme.Palette.color(QPalette::Window);
+    const QImage headerImage = control("Panel_Header")->grab().toImage();
+    EXPECT_EQ(headerImage.pixelColor(2, 2), header);
+    for (const char* name : {"Label_Title", "Label_Version"}) {
+      const QColor ink = inkOf(control(name)->grab().toImage(), header);
+      EXPECT_TRUE(near(ink, theme.Palette.color(QPalette::Text))) << name << " drawn in " << FromQString(ink.name());
+    }
+    for (const char* name : {"Label_Email", "Label_Website"}) {
+      const QColor ink = inkOf(control(name)->grab().toImage(), window);
+      EXPECT_TRUE(near(ink, theme.Palette.color(QPalette::Link))) << name << " drawn in " << FromQString(ink.name());
+    }
+    m_form.hide();
+  }
 }
 
 TEST_F(FormAboutTest, ShowsTheProgramIconAt64PixelsWithTransparency) {

@@ -1085,19 +1085,24 @@ TEST_F(FormMainTest, TabOrderFollowsTheRowsOfEachPage) {
 
 TEST_F(FormMainTest, ParameterColumnStaysWholeAndTheListTakesEveryExtraPixel) {
   TTestFormMain& form = CreateForm();
+  // The design sizes, wider at most by what the custom format box needs beyond its design width
+  // to show its longest preset.
+  const int grown = form.PageControl_Parameters->width() - 347;
+  EXPECT_GE(grown, 0);
+  EXPECT_LE(grown, form.CB_CustomFormat->width() - 100);
   const auto inWindow = [&](const QWidget* W) { return QRect(W->mapTo(&form, QPoint(0, 0)), W->size()); };
   // The design's size, grown to keep the bottom margin under the strength line, which stands 6
   // pixels under the Generate button.
   const QRect strength = inWindow(form.Label_Strength);
   const int strengthBottom = form.Label_Strength->mapTo(form.centralWidget(), QPoint(0, strength.height())).y();
-  EXPECT_EQ(form.centralWidget()->size(), QSize(600, std::max(369, strengthBottom + 16)));
+  EXPECT_EQ(form.centralWidget()->size(), QSize(600 + grown, std::max(369, strengthBottom + 16)));
   EXPECT_EQ(form.minimumHeight(), form.height());
   const QRect page = inWindow(form.PageControl_Parameters);
   const QRect generate = inWindow(form.BB_Generate);
   const QRect memo = inWindow(form.Memo_Passwords);
   EXPECT_EQ(strength.top(), generate.bottom() + 1 + 6);
   EXPECT_EQ(strength.right(), generate.right());
-  EXPECT_EQ(page.size(), QSize(347, 264));
+  EXPECT_EQ(page.size(), QSize(347 + grown, 264));
   EXPECT_EQ(memo.left(), page.right() + 1 + 15);
   EXPECT_EQ(form.minimumWidth(), memo.left());
   form.show();
@@ -1112,7 +1117,7 @@ TEST_F(FormMainTest, ParameterColumnStaysWholeAndTheListTakesEveryExtraPixel) {
   form.resize(form.minimumWidth() + 400, form.minimumHeight() + 150);
   QApplication::processEvents();
   EXPECT_EQ(inWindow(form.PageControl_Parameters), page);
-  EXPECT_EQ(inWindow(form.Memo_Passwords), memo.adjusted(0, 0, 400 - (600 - form.minimumWidth()), 150));
+  EXPECT_EQ(inWindow(form.Memo_Passwords), memo.adjusted(0, 0, 400 - (600 + grown - form.minimumWidth()), 150));
 }
 
 TEST_F(FormMainTest, CloseCommandStoresTheControls) {

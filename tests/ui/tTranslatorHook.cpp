@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -76,6 +77,8 @@ const std::vector<TOffer> kMainTexts = {
     {"TFORMMAIN.LABEL_NOSIMILARCHARS.CAPTION", "No similar characters:"},
     {"TFORMMAIN.LABEL_USECUSTOMCHARS.CAPTION", "Use custom characters:"},
     {"TFORMMAIN.LABEL_USECUSTOMFORMAT.CAPTION", "Use custom format:"},
+    {"TFORMMAIN.CB_USECUSTOMCHARS.HINT", "Use custom characters"},
+    {"TFORMMAIN.CB_USECUSTOMFORMAT.HINT", "Use custom format"},
     {"TFORMMAIN.CB_USELOWERLETTERS.CAPTION", " abcdef..."},
     {"TFORMMAIN.CB_USEUPPERLETTERS.CAPTION", " ABCDEF..."},
     {"TFORMMAIN.CB_USEDIGITS.CAPTION", " 1234567890"},
@@ -86,6 +89,8 @@ const std::vector<TOffer> kMainTexts = {
     {"TFORMMAIN.LABEL_WORDDELIMITER.CAPTION", "Word delimiter:"},
     {"TFORMMAIN.LABEL_WORDLISTNAME.CAPTION", "Word list:"},
     {"TFORMMAIN.LABEL_WORDCASE.CAPTION", "Word case:"},
+    {"TFORMMAIN.COMBOBOX_WORDLISTNAME.TEXTHINT", "Choose a word list"},
+    {"TFORMMAIN.SPEEDBUTTON_SELECTWORDLISTFILE.HINT", "Select a word list file"},
     {"TFORMMAIN.CHECKBOX_ADDRANDOMDIGITANDSYMBOL.CAPTION", "Add random digit and symbol"},
     {"TFORMMAIN.LABEL7.CAPTION", "Number of passwords:"},
     {"TFORMMAIN.MI_FILE.CAPTION", "File"},
@@ -247,6 +252,10 @@ class TFormProbe : public QWidget {
     edit->setText(QStringLiteral("typed, not translated"));
     edit->setPlaceholderText(QStringLiteral("Type here"));
     layout->addWidget(group);
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("ComboBox_Probe"));
+    combo->setPlaceholderText(QStringLiteral("Pick one"));
+    layout->addWidget(combo);
     auto* pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("PageControl_Probe"));
     auto* page = new QWidget;
@@ -279,6 +288,7 @@ TEST_F(TranslatorHookTest, MapsQtPropertiesToCaptionHintAndTextHint) {
                    {"TFORMPROBE.ACTIONRUN.HINT", "Startet es"},
                    {"TFORMPROBE.ACTIONSTOP.CAPTION", "Anhalten"},
                    {"TFORMPROBE.EDIT_PROBE.TEXTHINT", "Hier tippen"},
+                   {"TFORMPROBE.COMBOBOX_PROBE.TEXTHINT", "Eins wählen"},
                    {"TFORMPROBE.GROUPBOX_PROBE.CAPTION", "Gruppe"}});
   TFormProbe probe;
   TranslateWindow(&probe);
@@ -289,6 +299,7 @@ TEST_F(TranslatorHookTest, MapsQtPropertiesToCaptionHintAndTextHint) {
       {"TFORMPROBE.LABEL_NAMED.HINT", "Named tip"},
       {"TFORMPROBE.GROUPBOX_PROBE.CAPTION", "Group"},
       {"TFORMPROBE.EDIT_PROBE.TEXTHINT", "Type here"},
+      {"TFORMPROBE.COMBOBOX_PROBE.TEXTHINT", "Pick one"},
       {"TFORMPROBE.TABSHEET_PROBE.CAPTION", "Page"},
       {"TFORMPROBE.TABSHEET_PROBE.HINT", "Page tip"},
       {"TFORMPROBE.ACTIONRUN.CAPTION", "Run"},
@@ -307,6 +318,7 @@ TEST_F(TranslatorHookTest, MapsQtPropertiesToCaptionHintAndTextHint) {
   EXPECT_EQ(text(Child<QAction>(&probe, "ActionStop")->toolTip()), "Anhalten");
   EXPECT_EQ(text(Child<QLineEdit>(&probe, "Edit_Probe")->placeholderText()), "Hier tippen");
   EXPECT_EQ(text(Child<QLineEdit>(&probe, "Edit_Probe")->text()), "typed, not translated");
+  EXPECT_EQ(text(Child<QComboBox>(&probe, "ComboBox_Probe")->placeholderText()), "Eins wählen");
   EXPECT_EQ(text(Child<QGroupBox>(&probe, "GroupBox_Probe")->title()), "Gruppe");
   EXPECT_EQ(text(Child<QPushButton>(&probe, "BB_Stop")->text()), "Stop");
 }

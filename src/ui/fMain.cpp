@@ -473,7 +473,7 @@ void TFormMain::createControls() {
 
   Bar_Strength = new TStrengthBar(central);
   Bar_Strength->setObjectName(QStringLiteral("Bar_Strength"));
-  Label_Strength = newLabel(central, "Label_Strength", QString());
+  Label_Strength = newLabel(central, "Label_Strength", QString(), nullptr);
   // Worked out from the parameters and the translated messages; no window text of its own.
   MarkTextAsFollowing(Label_Strength);
   Label_Strength->setTextFormat(Qt::PlainText);  // a word list's path is no markup

@@ -1,12 +1,11 @@
 #include "app/uStrengthMeter.h"
 
-#include <sys/stat.h>
-
 #include <exception>
 
 #include "app/uMessages.h"
 #include "i18n/uResourceStrings.h"
 #include "storage/uAsciiText.h"
+#include "storage/uTextFile.h"
 #include "wordlists/uWordLists.h"
 
 namespace {
@@ -19,10 +18,6 @@ class TFirstMessage : public TMessageSink {
   }
   std::string Text;
 };
-
-bool sameTime(const timespec& A, const timespec& B) {
-  return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
-}
 
 }  // namespace
 
@@ -43,12 +38,10 @@ TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
   const std::string name(StripControls(Params.WordListName));
   if (name.empty()) return {std::nullopt, ResString(rs::sNoWordListSelected)};
   const std::string path = ResolveWordList(name);
-  struct stat info {};
   // The list read last is kept while the name is being typed: coming back to it reads nothing.
-  // A regular file, links followed, as FileExists has it.
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return {std::nullopt, FormatMessage(ResString(rs::sWordListFileNotFound), path)};
-  if (path != m_listFile.Path || info.st_size != m_listFile.Size || !sameTime(info.st_mtim, m_listFile.Modified)) {
+  const std::optional<TFileStamp> stamp = RegularFileStamp(path);
+  if (!stamp) return {std::nullopt, FormatMessage(ResString(rs::sWordListFileNotFound), path)};
+  if (path != m_listFile.Path || *stamp != m_listFile.Stamp) {
     forgetList();
     try {
       ++m_listLoads;
@@ -57,7 +50,7 @@ TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
       forgetList();
       return {std::nullopt, error.what()};
     }
-    m_listFile = {path, info.st_size, info.st_mtim};
+    m_listFile = {path, *stamp};
   }
   if (m_words.Words.empty()) return {std::nullopt, ResString(rs::sWordListIsEmpty)};
 

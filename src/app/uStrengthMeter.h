@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/uGenerationRun.h"
 #include "engine/uPasswordStrength.h"
+#include "storage/uTextFile.h"
 
 // What the window's strength line shows for the parameters: the figure, or the message that
 // generating would give instead.
@@ -29,8 +29,7 @@ class TStrengthMeter {
  private:
   struct TListFile {
     std::string Path;
-    int64_t Size = -1;
-    timespec Modified{};
+    TFileStamp Stamp;
   };
 
   TStrengthReport measureWords(const TPwdGenParams& Params);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,6 +45,17 @@ std::vector<std::string> SplitLines(std::string_view text);
 
 // True for a regular file, links followed; a folder or anything else does not count.
 bool FileExists(const std::string& path);
+
+// Tells one version of a regular file from another: a changed file has another size or time.
+struct TFileStamp {
+  int64_t Size = 0;
+  int64_t ModifiedSeconds = 0;
+  int64_t ModifiedNanoseconds = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
+// The stamp of a regular file, links followed as FileExists follows them; nothing otherwise.
+std::optional<TFileStamp> RegularFileStamp(const std::string& path);
 
 // Replaces the file at path by bytes so that readers see either the old or the new content, and
 // a failure keeps the old content whole. When path is a link, the file it points to is replaced

@@ -40,16 +40,8 @@ std::unique_ptr<TPwdGen> createWordGenerator(const TPwdGenParams& Params, TMessa
   generator->WordCase = Params.WordCase;
   generator->AddRandomDigitAndSymbol = Params.AddRandomDigitAndSymbol;
 
-  const std::string name(StripControls(Params.WordListName));
-  if (name.empty()) {
-    Messages.ShowWarning(ResString(rs::sNoWordListSelected));
-    return nullptr;
-  }
-  const std::string path = ResolveWordList(name);
-  if (!FileExists(path)) {
-    Messages.ShowWarning(FormatMessage(ResString(rs::sWordListFileNotFound), path));
-    return nullptr;
-  }
+  const std::string path = WordListFileOf(Params, Messages);
+  if (path.empty()) return nullptr;
   LoadWordList(path, generator->Words);
   if (generator->Words.empty()) {
     Messages.ShowWarning(ResString(rs::sWordListIsEmpty));
@@ -115,6 +107,20 @@ std::unique_ptr<TPwdGen> CreateGenerator(const TPwdGenParams& Params, TMessageSi
     Messages.ShowWarning(error.what());
     return nullptr;
   }
+}
+
+std::string WordListFileOf(const TPwdGenParams& Params, TMessageSink& Messages) {
+  const std::string name(StripControls(Params.WordListName));
+  if (name.empty()) {
+    Messages.ShowWarning(ResString(rs::sNoWordListSelected));
+    return {};
+  }
+  std::string path = ResolveWordList(name);
+  if (!FileExists(path)) {
+    Messages.ShowWarning(FormatMessage(ResString(rs::sWordListFileNotFound), path));
+    return {};
+  }
+  return path;
 }
 
 bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Lines, TMessageSink& Messages) {

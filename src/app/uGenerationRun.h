@@ -36,6 +36,10 @@ TPwdGenParams ParamsFromSettings();
 // A generator for the parameters, or nullptr after the reason was shown through Messages.
 std::unique_ptr<TPwdGen> CreateGenerator(const TPwdGenParams& Params, TMessageSink& Messages);
 
+// The file of the word list Params names, or empty once Messages has been told why there is none
+// (no name, no such file): the checks a passphrase run makes before it reads the list.
+std::string WordListFileOf(const TPwdGenParams& Params, TMessageSink& Messages);
+
 // Replaces Lines with one batch of passwords; returns false, leaving Lines as they were, when no
 // generator could be made. Errors raised while generating reach the caller.
 bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Lines, TMessageSink& Messages);

@@ -4,7 +4,6 @@
 
 #include "app/uMessages.h"
 #include "i18n/uResourceStrings.h"
-#include "storage/uAsciiText.h"
 #include "storage/uTextFile.h"
 #include "wordlists/uWordLists.h"
 
@@ -35,13 +34,13 @@ TStrengthReport TStrengthMeter::Measure(const TPwdGenParams& Params) {
 
 TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
   // The checks of the generation run's word branch, in its order and with its messages.
-  const std::string name(StripControls(Params.WordListName));
-  if (name.empty()) return {std::nullopt, ResString(rs::sNoWordListSelected)};
-  const std::string path = ResolveWordList(name);
-  // The list read last is kept while the name is being typed: coming back to it reads nothing.
+  TFirstMessage message;
+  const std::string path = WordListFileOf(Params, message);
+  if (path.empty()) return {std::nullopt, message.Text};
+  // The list read last is kept while the name is being typed: coming back to it reads nothing. A
+  // file gone since the check is read anyway, and fails as the run would.
   const std::optional<TFileStamp> stamp = RegularFileStamp(path);
-  if (!stamp) return {std::nullopt, FormatMessage(ResString(rs::sWordListFileNotFound), path)};
-  if (path != m_listFile.Path || *stamp != m_listFile.Stamp) {
+  if (!stamp || path != m_listFile.Path || *stamp != m_listFile.Stamp) {
     forgetList();
     try {
       ++m_listLoads;
@@ -50,7 +49,7 @@ TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
       forgetList();
       return {std::nullopt, error.what()};
     }
-    m_listFile = {path, *stamp};
+    if (stamp) m_listFile = {path, *stamp};
   }
   if (m_words.Words.empty()) return {std::nullopt, ResString(rs::sWordListIsEmpty)};
 

@@ -55,8 +55,16 @@ std::string RandomCharacters(int32_t Count, std::string_view Characters) {
     return password;
   }
 
-  // A byte that starts no valid sequence is a member of its own, drawn as U+FFFD: drawn as itself,
-  // two such bytes side by side could make a character that is not in the set ("\xC6" "\x82").
+  const std::vector<std::string_view> chars = DrawableCharacters(Characters);
+  const TUniformBelow draw(static_cast<uint32_t>(chars.size()));
+  password.reserve(static_cast<size_t>(Count) * 2);
+  for (int32_t i = 0; i < Count; ++i) password += chars[draw()];
+  return password;
+}
+
+std::vector<std::string_view> DrawableCharacters(std::string_view Characters) {
+  // A byte that starts no valid sequence is drawn as U+FFFD: drawn as itself, two such bytes side
+  // by side could make a character that is not in the set ("\xC6" "\x82").
   constexpr std::string_view kReplacement = "\uFFFD";
   std::vector<std::string_view> chars;
   for (size_t pos = 0; pos < Characters.size();) {
@@ -64,10 +72,7 @@ std::string RandomCharacters(int32_t Count, std::string_view Characters) {
     chars.push_back(ch.CodePoint == utf8::kInvalid ? kReplacement : Characters.substr(pos, ch.Length));
     pos += ch.Length;
   }
-  const TUniformBelow draw(static_cast<uint32_t>(chars.size()));
-  password.reserve(static_cast<size_t>(Count) * 2);
-  for (int32_t i = 0; i < Count; ++i) password += chars[draw()];
-  return password;
+  return chars;
 }
 
 std::string TPwdGenWords::DoGenerate() {

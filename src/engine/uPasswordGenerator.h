@@ -90,6 +90,10 @@ class TPwdGenCharacters : public TPwdGen {
 // Characters is empty.
 std::string RandomCharacters(int32_t Count, std::string_view Characters);
 
+// The members a draw from Characters chooses among, one per code-point position, in order; a byte
+// that is no valid UTF-8 is a member of its own, drawn as U+FFFD.
+std::vector<std::string_view> DrawableCharacters(std::string_view Characters);
+
 // Printable ASCII punctuation without the double quote and the apostrophe: the symbol a
 // passphrase may get.
 inline constexpr std::string_view SymbolChars = "!#$%&()*+,-./:;<=>?@[\\]^_`{|}~";

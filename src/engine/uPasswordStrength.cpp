@@ -40,16 +40,6 @@ double entropyOfTexts(const std::vector<std::string_view>& Items) {
   return std::log2(total) - sum / total;
 }
 
-std::vector<std::string_view> splitChars(std::string_view Text) {
-  std::vector<std::string_view> chars;
-  for (size_t pos = 0; pos < Text.size();) {
-    const size_t length = utf8::CharLength(Text, pos);
-    chars.push_back(Text.substr(pos, length));
-    pos += length;
-  }
-  return chars;
-}
-
 // The placement count below reads a character back from the text around it; that needs the digits
 // and the symbols to be single distinct bytes, no digit being a symbol.
 constexpr bool extrasAreDistinctAsciiBytes() {
@@ -77,14 +67,7 @@ double CharacterEntropy(std::string_view Characters) {
     for (size_t count : counts) sum += weightedLog(static_cast<double>(count));
     return std::log2(total) - sum / total;
   }
-  constexpr std::string_view kReplacement = "\uFFFD";
-  std::vector<std::string_view> drawn;
-  for (size_t pos = 0; pos < Characters.size();) {
-    const utf8::TChar ch = utf8::DecodeAt(Characters, pos);
-    drawn.push_back(ch.CodePoint == utf8::kInvalid ? kReplacement : Characters.substr(pos, ch.Length));
-    pos += ch.Length;
-  }
-  return entropyOfTexts(drawn);
+  return entropyOfTexts(DrawableCharacters(Characters));
 }
 
 TFormatUse FormatUse(std::string_view Format, int32_t Length) {
@@ -135,8 +118,8 @@ double WordEntropy(const std::vector<std::string>& Words, TPwdGenCase WordCase) 
 // are therefore grouped by kind, never enumerated over word pairs.
 double DigitAndSymbolEntropy(int32_t NumWords, std::string_view Delimiter) {
   if (NumWords < 1) return 0.0;
-  const std::vector<std::string_view> digits = splitChars(DigitChars);
-  const std::vector<std::string_view> symbols = splitChars(SymbolChars);
+  const std::vector<std::string_view> digits = DrawableCharacters(DigitChars);
+  const std::vector<std::string_view> symbols = DrawableCharacters(SymbolChars);
   const double n = NumWords;
   const double innerGaps = n - 1;
   const double total = 2 * (2 * n) * (2 * n) * static_cast<double>(digits.size() * symbols.size());

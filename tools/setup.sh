@@ -3,19 +3,22 @@
 
 QUENVAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Build tools, libraries, the packages whose word lists the build turns into Words/ and whose flags
-# it copies into Languages/Flags, the tools that check the translations, what the end-to-end tests
-# run the windows with (an X server, a session bus and the accessibility bus), a font with Chinese
-# and Japanese letters, so that windows in those languages are laid out with real glyphs, the
-# validators of the menu entry, the AppStream file, the manual page and the shell completion, and
-# what builds and checks the Debian package (tools/package.sh adds the rest of debian/control's
-# build dependencies when one is missing).
+# Build tools, libraries (Wayland's client library and protocol scanner among them), the packages
+# whose word lists the build turns into Words/ and whose flags it copies into Languages/Flags, the
+# tools that check the translations, what the end-to-end tests run the windows with (an X server,
+# a session bus and the accessibility bus; headless Wayland compositors with XWayland, Qt's Wayland
+# platform, a virtual keyboard and Wayland's clipboard tools), a font with Chinese and Japanese
+# letters, so that windows in those languages are laid out with real glyphs, the validators of the
+# menu entry, the AppStream file, the manual page and the shell completion, and what builds and
+# checks the Debian package (tools/package.sh adds the rest of debian/control's build dependencies
+# when one is missing).
 QUENVAR_PACKAGES=(
   g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libxcb1-dev
   diceware xkcdpass famfamfam-flag-png gettext python3
   xvfb xauth xclip xdotool x11-utils dbus at-spi2-core python3-pyatspi
+  libwayland-dev wayland-protocols qt6-wayland sway xwayland wtype wl-clipboard
   fonts-wqy-microhei
   desktop-file-utils appstream man-db groff-base bash-completion
   dpkg-dev debhelper fakeroot lintian

@@ -21,10 +21,11 @@ bool ownsMode(const QClipboard* Clipboard, QClipboard::Mode Mode) {
   return false;
 }
 
+// Data of NewSecretTextData, known by its hint alone: the platform may add formats of its own to it
+// (Wayland adds "text/plain;charset=utf-8"), and replacing it again would change the clipboard
+// without end.
 bool isSecretText(const QMimeData& Data) {
-  QStringList formats = Data.formats();
-  formats.sort();
-  return formats == QStringList({QStringLiteral("text/plain"), kPasswordManagerHint});
+  return Data.hasFormat(kPasswordManagerHint);
 }
 
 }  // namespace

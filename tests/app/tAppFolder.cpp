@@ -43,7 +43,7 @@ namespace {
 
 // In the child, in the working folder: the environment of a run, then exec. Never returns.
 [[noreturn]] void execProgram(const std::string& Program, const std::vector<std::string>& Args,
-                              const std::string& Display) {
+                              const std::string& Display, const TRunOptions::TEnvironment& Environment = {}) {
   const std::string suppressions = fs::current_path() / ".lsan.supp";
   if (fs::exists(suppressions))
     setenv("LSAN_OPTIONS", ("suppressions=" + suppressions + ":print_suppressions=0").c_str(), 1);
@@ -53,6 +53,8 @@ namespace {
     unsetenv("DISPLAY");
   else
     setenv("DISPLAY", Display.c_str(), 1);
+  for (const auto& [name, value] : Environment)
+    value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
   std::vector<std::string> args{Program};
   args.insert(args.end(), Args.begin(), Args.end());
   std::vector<char*> argv;
@@ -87,10 +89,8 @@ TRunResult RunProgram(const std::string& Program, const std::vector<std::string>
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
         chdir(Options.WorkingFolder.c_str()) != 0)
       _exit(126);
-    for (const auto& [name, value] : Options.Environment)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
     if (Options.AsUnprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
-    execProgram(Program, Args, Options.Display);
+    execProgram(Program, Args, Options.Display, Options.Environment);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -127,15 +127,27 @@ TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, bool A
 }
 
 int TAppFolder::Start(const std::vector<std::string>& Args, const std::string& Display, bool AsUnprivileged) const {
+  TRunOptions options;
+  options.Display = Display;
+  options.AsUnprivileged = AsUnprivileged;
+  return Start(Args, options);
+}
+
+int TAppFolder::Start(const std::vector<std::string>& Args, const TRunOptions& Options) const {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(m_folder.c_str()) != 0) _exit(126);
-    if (AsUnprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+    if (Options.AsUnprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
     setenv("HOME", m_folder.c_str(), 1);
-    execProgram(Path("quenvar"), Args, Display);
+    execProgram(Path("quenvar"), Args, Options.Display, Options.Environment);
   }
   return pid;
+}
+
+TAppFolder::TResult TAppFolder::Run(const std::vector<std::string>& Args, TRunOptions Options) const {
+  Options.WorkingFolder = m_folder;
+  return RunProgram(Path("quenvar"), Args, Options);
 }
 
 void TAppFolder::AddShippedLanguages() const {

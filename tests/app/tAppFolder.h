@@ -12,9 +12,10 @@ struct TRunResult {
 };
 
 struct TRunOptions {
+  using TEnvironment = std::vector<std::pair<std::string, std::optional<std::string>>>;
   std::string WorkingFolder;  // also holds the captured output while the program runs
-  // Variables to set, or to remove where the value is missing.
-  std::vector<std::pair<std::string, std::optional<std::string>>> Environment;
+  // Variables to set, or to remove where the value is missing, after Display is applied.
+  TEnvironment Environment;
   bool AsUnprivileged = false;  // drops root rights in the child, so that file permissions apply
   std::string Display;          // none when empty
 };
@@ -38,8 +39,11 @@ class TAppFolder {
   // Runs the program in the folder (also its working folder) without a display, unless Display
   // names one. AsUnprivileged drops root rights in the child so that file permissions apply.
   TResult Run(const std::vector<std::string>& Args, bool AsUnprivileged = false, const std::string& Display = "") const;
+  // Runs the program in the folder with Options (its working folder is the folder).
+  TResult Run(const std::vector<std::string>& Args, TRunOptions Options) const;
   // Starts the program in the background with the given display; returns its process id.
   int Start(const std::vector<std::string>& Args, const std::string& Display, bool AsUnprivileged = false) const;
+  int Start(const std::vector<std::string>& Args, const TRunOptions& Options) const;
 
   // Copies the translations and flags that the build puts beside the program into the folder.
   void AddShippedLanguages() const;

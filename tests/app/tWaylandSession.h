@@ -1,0 +1,53 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A real Wayland compositor running headless for end-to-end tests, with XWayland where asked. It
+// runs as an unprivileged user (nobody when the tests run as root: sway refuses root) with a
+// runtime folder of its own, so that its sockets never meet another test's. Clients started
+// through it run as the same user in the session's environment. The destructor ends the
+// compositor and everything it or the test started in it, by process id.
+class TWaylandSession {
+ public:
+  enum class TCompositor { Sway };
+
+  explicit TWaylandSession(TCompositor Compositor, bool WithXwayland = true);
+  ~TWaylandSession();
+  TWaylandSession(const TWaylandSession&) = delete;
+  TWaylandSession& operator=(const TWaylandSession&) = delete;
+
+  // Empty once the compositor accepts clients; otherwise why it could not start.
+  const std::string& Failure() const { return m_failure; }
+
+  // What a client of the session sees: its runtime folder, WAYLAND_DISPLAY, DISPLAY (XWayland
+  // only), a dead session bus (so no Qt program starts one that outlives the test) and a HOME.
+  using TEnvironment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+  const TEnvironment& Environment() const { return m_environment; }
+  // The same with these variables set or, where the value is missing, removed.
+  TEnvironment EnvironmentWith(const TEnvironment& Changes) const;
+
+  struct TOutput {
+    int ExitCode = -1;
+    std::string Text;
+  };
+  // Runs a client (wl-paste, xclip, ...) to its end, up to 10 s; returns its standard output.
+  TOutput Run(const std::vector<std::string>& Args, const TEnvironment& Changes = {}) const;
+  // Starts a client in the background; it is ended with the session unless the test ends it.
+  int Start(const std::vector<std::string>& Args, const TEnvironment& Changes = {}) const;
+  // Presses one key combination on a virtual keyboard ("F5", "ctrl+c", "shift+Down") and waits
+  // until the compositor has delivered it.
+  void Press(const std::string& Keys) const;
+  // Whether a window of the application id is mapped.
+  bool HasWindow(const std::string& AppId) const;
+
+ private:
+  void stop();
+
+  std::string m_folder;
+  std::string m_failure;
+  int m_pid = -1;
+  TEnvironment m_environment;
+  mutable std::vector<int> m_clients;
+};

@@ -1,14 +1,17 @@
 #include "ui/uClipboardServer.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "ui/uClipboard.h"
+#include "ui/uDataControl.h"
 #include "ui/uDisplay.h"
 
 namespace {
@@ -25,14 +28,51 @@ void report(int Fd, const std::string& Message) {
   ::close(Fd);
 }
 
+// Serves through the compositor's data-control, which needs no window and no focus: until another
+// program takes the clipboard over, or the time is up and the clipboard is emptied.
+int serveThroughDataControl(TDataControl& Control, const std::string& Text, int ClearAfterSeconds, int ReadyFd) {
+  // A reader that goes away while it is being served must not end the server.
+  signal(SIGPIPE, SIG_IGN);
+  std::string reason;
+  if (!Control.Offer(TDataControl::TSelection::Clipboard, Text, reason)) {
+    report(ReadyFd, "E" + reason);
+    return 1;
+  }
+  report(ReadyFd, "K");
+  using TClock = std::chrono::steady_clock;
+  const auto clearAt = TClock::now() + std::chrono::seconds(ClearAfterSeconds);
+  while (Control.Owns(TDataControl::TSelection::Clipboard)) {
+    int wait = -1;
+    if (ClearAfterSeconds > 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(clearAt - TClock::now()).count();
+      if (left <= 0) {
+        Control.ClearIfOwned(TDataControl::TSelection::Clipboard);
+        break;
+      }
+      wait = static_cast<int>(left);
+    }
+    if (!Control.Dispatch(wait)) break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ServeClipboard(const char* Text, size_t Size, int ClearAfterSeconds, int ReadyFd) {
-  // A window-less process may not set the clipboard on Wayland; through X11 (XWayland on a Wayland
-  // desktop) it may, and the desktop passes the text on.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "xcb");
   std::string reason;
+  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (const std::unique_ptr<TDataControl> control = TDataControl::Connect(reason))
+      return serveThroughDataControl(*control, std::string(Text, Size), ClearAfterSeconds, ReadyFd);
+    // Without data-control a Wayland client may set the clipboard only while it has the focus;
+    // through X11 (XWayland) it may at any time, and the desktop passes the text on.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+      report(ReadyFd, "E" + reason + ", and there is no X display to reach the clipboard through");
+      return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
   if (!DisplayReachable(reason)) {
     report(ReadyFd, "E" + reason);
     return 1;

@@ -173,6 +173,28 @@ unsigned TAppFolder::Mode(const std::string& Name) const {
   return info.st_mode & 07777;
 }
 
+std::vector<int> ProcessesOf(const std::string& Program) {
+  std::vector<int> pids;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+    std::string first;
+    std::getline(cmdline, first, '\0');
+    if (first == Program) pids.push_back(std::stoi(name));
+  }
+  return pids;
+}
+
+// Qt may briefly fork a helper (the D-Bus launcher), which shares the server's name until it runs
+// its own program; it leads no session.
+std::vector<int> ClipboardServersOf(const std::string& Program) {
+  std::vector<int> servers;
+  for (const int pid : ProcessesOf(Program))
+    if (getsid(pid) == pid) servers.push_back(pid);
+  return servers;
+}
+
 std::string ReadTestData(const std::string& Name) {
   std::ifstream in(std::string(QUENVAR_TEST_DATA) + "/" + Name, std::ios::binary);
   if (!in) throw std::runtime_error("missing test data " + Name);

@@ -72,5 +72,10 @@ class TScopedVariable {
   std::optional<std::string> m_old;
 };
 
+// Processes whose command line starts with Program (the clipboard server keeps its parent's).
+std::vector<int> ProcessesOf(const std::string& Program);
+// The clipboard servers started from the program at Program: each leads a session of its own.
+std::vector<int> ClipboardServersOf(const std::string& Program);
+
 // A fixture file of this test folder.
 std::string ReadTestData(const std::string& Name);

@@ -2,6 +2,7 @@
 // built program started in the session as a user starts it, driven with a virtual keyboard and
 // read back by other programs of the session (wl-paste, xclip).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -89,4 +90,62 @@ TEST(WaylandEndToEnd, WindowCopiesAndSelectsSecretPlainTextAndGoesOn) {
 
   session.Press("alt+F4");
   EXPECT_EQ(WaitForExit(pid, 20), 0);
+}
+
+// sway offers data-control: the clipboard server needs neither a window nor the focus, whether
+// XWayland runs, Qt is told to use Wayland, or there is no X server at all.
+TEST(WaylandEndToEnd, ClipboardRunDeliversOnSwayUntilAnotherProgramTakesOver) {
+  const struct {
+    const char* Environment;
+    bool WithXwayland;
+    TWaylandSession::TEnvironment Changes;
+  } rows[] = {
+      {"XWayland", true, {}},
+      {"QT_QPA_PLATFORM=wayland", true, {{"QT_QPA_PLATFORM", "wayland"}}},
+      {"no X server", false, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Environment);
+    TWaylandSession session(TCompositor::Sway, row.WithXwayland);
+    ASSERT_EQ(session.Failure(), "");
+    TAppFolder app;
+    const auto result = app.Run({"--clipboard"}, inSession(session, row.Changes));
+    ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+    const TSelection clipboard = readSelection(session, "");
+    EXPECT_EQ(lineCount(clipboard.Text), 5u) << clipboard.Text;
+    EXPECT_EQ(clipboard.Text.find("\r\n"), 10u) << "lines are joined by CR LF";
+    EXPECT_EQ(clipboard.Problems, "");
+
+    ASSERT_EQ(ClipboardServersOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
+    const int other = session.Start({"wl-copy", "--foreground", "other"});
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardServersOf(app.Path("quenvar")).empty(); }, 10))
+        << "the clipboard server should end once another program owns the clipboard";
+    EXPECT_EQ(session.Run({"wl-paste", "-n"}).Text, "other");
+    kill(other, SIGTERM);
+  }
+}
+
+TEST(WaylandEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboardOnSway) {
+  TWaylandSession session(TCompositor::Sway);
+  ASSERT_EQ(session.Failure(), "");
+  TAppFolder app;
+  const auto result = app.Run({"--clipboard", "--set", "ClearClipboardAfter=2"}, inSession(session));
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_EQ(lineCount(session.Run({"wl-paste", "-n"}).Text), 5u);
+  EXPECT_TRUE(WaitUntil([&] { return ClipboardServersOf(app.Path("quenvar")).empty(); }, 10))
+      << "the clipboard server should end when its time is up";
+  const auto after = session.Run({"wl-paste", "-n"});
+  EXPECT_NE(after.ExitCode, 0) << "the clipboard should be empty, not: " << after.Text;
+}
+
+// With no compositor to reach and no X display, nothing can take the clipboard: the run says why
+// and fails, and leaves no server behind.
+TEST(WaylandEndToEnd, ClipboardRunThatCannotTakeTheClipboardFailsAndSaysWhy) {
+  TWaylandSession session(TCompositor::Sway, /*WithXwayland=*/false);
+  ASSERT_EQ(session.Failure(), "");
+  TAppFolder app;
+  const auto result = app.Run({"--clipboard"}, inSession(session, {{"WAYLAND_DISPLAY", "wayland-none"}}));
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_NE(result.StandardError.find("no Wayland compositor"), std::string::npos) << result.StandardError;
+  EXPECT_TRUE(ClipboardServersOf(app.Path("quenvar")).empty());
 }

@@ -53,29 +53,6 @@ std::string pressInWindow(const TXvfb& X, const std::string& Title, const std::s
   return window;
 }
 
-// Processes whose command line starts with Program (the clipboard server keeps its parent's).
-std::vector<int> processesOf(const std::string& Program) {
-  std::vector<int> pids;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-    std::string first;
-    std::getline(cmdline, first, '\0');
-    if (first == Program) pids.push_back(std::stoi(name));
-  }
-  return pids;
-}
-
-// The clipboard servers started from Program: each leads a session of its own. Qt may briefly fork
-// a helper (the D-Bus launcher), which shares the server's name until it runs its own program.
-std::vector<int> clipboardServersOf(const std::string& Program) {
-  std::vector<int> servers;
-  for (const int pid : processesOf(Program))
-    if (getsid(pid) == pid) servers.push_back(pid);
-  return servers;
-}
-
 // The errno of opening Path for reading as the user the program runs as in AsUnprivileged runs (the
 // test's own user when it is not root), or 0 when it opens.
 int openErrorAsUnprivileged(const std::string& Path) {
@@ -278,9 +255,9 @@ TEST(WindowsEndToEnd, ClipboardRunLeavesThePasswordsUntilAnotherProgramTakesOver
   EXPECT_NE(targets.find("x-kde-passwordManagerHint"), std::string::npos) << targets;
   EXPECT_EQ(x.Run({"xclip", "-o", "-selection", "clipboard", "-t", "x-kde-passwordManagerHint"}).Text, "secret");
 
-  ASSERT_EQ(clipboardServersOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
+  ASSERT_EQ(ClipboardServersOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
   const int other = x.Start({"sh", "-c", "printf other | xclip -i -quiet -selection clipboard"});
-  EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 15))
+  EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(app.Path("quenvar")).empty(); }, 15))
       << "the clipboard server should end once another program owns the clipboard";
   EXPECT_EQ(x.Run({"xclip", "-o", "-selection", "clipboard"}).Text, "other");
   kill(other, SIGTERM);
@@ -298,9 +275,9 @@ TEST(WindowsEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboardAndEnds) {
   const auto lines = splitLines(text, "\r\n");
   ASSERT_EQ(lines.size(), 5u) << text;
   for (const auto& line : lines) EXPECT_EQ(line.size(), 10u) << line;
-  ASSERT_EQ(clipboardServersOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
+  ASSERT_EQ(ClipboardServersOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
 
-  EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 30))
+  EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(app.Path("quenvar")).empty(); }, 30))
       << "the clipboard server should end when its time is up";
   const auto after = x.Run({"xclip", "-o", "-selection", "clipboard"});
   EXPECT_EQ(after.Text, "");
@@ -321,7 +298,7 @@ TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesIts
   const auto result = app.Run({"--clipboard"}, /*AsUnprivileged=*/true, x.Display());
   close(inherited);
   ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
-  const auto servers = clipboardServersOf(app.Path("quenvar"));
+  const auto servers = ClipboardServersOf(app.Path("quenvar"));
   ASSERT_EQ(servers.size(), 1u) << "the clipboard server should be running";
 
   pollfd reader{fds[0], POLLIN, 0};
@@ -339,7 +316,7 @@ TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesIts
   }
 
   kill(servers.front(), SIGTERM);
-  EXPECT_TRUE(WaitUntil([&] { return processesOf(app.Path("quenvar")).empty(); }, 10));
+  EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(app.Path("quenvar")).empty(); }, 10));
 }
 
 TEST(WindowsEndToEnd, FixedSizeDialogsAskTheWindowManagerForNoMinimiseOrMaximiseButton) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "ui/uDataControl.h"
+
 bool DisplayReachable(std::string& Reason) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const std::string name = platform ? platform : "";
@@ -22,4 +24,14 @@ bool DisplayReachable(std::string& Reason) {
   xcb_disconnect(connection);
   if (!reachable) Reason = "cannot connect to display " + std::string(display);
   return reachable;
+}
+
+void ChooseWindowPlatform() {
+  const auto set = [](const char* Name) {
+    const char* value = std::getenv(Name);
+    return value && *value;
+  };
+  if (set("QT_QPA_PLATFORM") || !set("WAYLAND_DISPLAY") || !set("DISPLAY")) return;
+  std::string reason;
+  if (!TDataControl::Connect(reason)) setenv("QT_QPA_PLATFORM", "xcb", 1);
 }

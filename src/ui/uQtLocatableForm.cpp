@@ -27,7 +27,12 @@ QRect fittedToLayout(const QWidget* Window, const TRect& R) {
 
 }  // namespace
 
-TQtLocatableForm::TQtLocatableForm(QWidget* Window) : QObject(Window), m_window(Window) {
+bool PlatformPlacesWindows() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+TQtLocatableForm::TQtLocatableForm(QWidget* Window, bool PlacesWindows)
+    : QObject(Window), m_window(Window), m_placesWindows(PlacesWindows) {
   setObjectName(QStringLiteral("LocatableForm"));
 }
 
@@ -63,22 +68,41 @@ void TQtLocatableForm::SetWindowState(int32_t State) {
   m_window->setWindowState(state);
 }
 
+TRect TQtLocatableForm::withKeptPosition(const QRect& R) const {
+  TRect bounds = toRect(R);
+  if (!m_placesWindows && m_keptPosition) {
+    bounds.Left = m_keptPosition->x();
+    bounds.Top = m_keptPosition->y();
+  }
+  return bounds;
+}
+
+void TQtLocatableForm::place(const TRect& R) {
+  const QRect bounds = fittedToLayout(m_window, R);
+  if (m_placesWindows) {
+    m_window->setGeometry(bounds);
+  } else {
+    m_keptPosition = bounds.topLeft();
+    m_window->resize(bounds.size());
+  }
+}
+
 TRect TQtLocatableForm::Bounds() const {
-  return toRect(m_window->geometry());
+  return withKeptPosition(m_window->geometry());
 }
 
 void TQtLocatableForm::SetBounds(const TRect& R) {
-  m_window->setGeometry(fittedToLayout(m_window, R));
+  place(R);
 }
 
 TRect TQtLocatableForm::NormalBounds() const {
-  return toRect(m_window->normalGeometry());
+  return withKeptPosition(m_window->normalGeometry());
 }
 
 void TQtLocatableForm::SetNormalBounds(const TRect& R) {
   // Qt keeps the restore bounds itself and has no setter for them; a window in the normal state
   // takes them as its bounds, and one that is maximized afterwards returns to them.
-  if (!(m_window->windowState() & kStateFlags)) m_window->setGeometry(fittedToLayout(m_window, R));
+  if (!(m_window->windowState() & kStateFlags)) place(R);
 }
 
 void TQtLocatableForm::SetPlacementDesigned() {
@@ -92,7 +116,16 @@ bool TQtLocatableForm::IsVisible() const {
 TRect TQtLocatableForm::DesktopRect() const {
   QRect desktop;
   for (const QScreen* screen : QGuiApplication::screens()) desktop = desktop.united(screen->geometry());
-  return toRect(desktop);
+  // Where the compositor places the window, the desktop is as large as the screens but wherever
+  // the window is: keeping it on the desktop shrinks a window too large for the screens and never
+  // moves the position that is kept.
+  TRect rect = toRect(desktop);
+  if (!m_placesWindows) {
+    const TRect window = Bounds();
+    rect.Left = window.Left;
+    rect.Top = window.Top;
+  }
+  return rect;
 }
 
 void TQtLocatableForm::Track(TFormLocationTracker* Tracker) {

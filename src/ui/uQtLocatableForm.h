@@ -1,19 +1,27 @@
 #pragma once
 #include <QObject>
+#include <QPoint>
+#include <optional>
 
 #include "storage/uFormLocation.h"
 
 class QWidget;
 
+// Whether the windowing system tells a program where its windows are and lets it place them.
+// Wayland does neither: the compositor places every window.
+bool PlatformPlacesWindows();
+
 // A top-level Qt window as the location tracker sees it. Bounds are the client area in screen
 // coordinates (geometry()), both when read and when set, so a recorded location reopens exactly;
 // only a size below the minimum the window's layout needs grows to it.
+// Where the platform does not place windows, only the size is applied, and the position read back
+// is the one last set: a recorded position survives for the next start on a platform that does.
 // The object is a child of its window and lives as long as the window does.
 class TQtLocatableForm : public QObject, public TLocatableForm {
   Q_OBJECT
 
  public:
-  explicit TQtLocatableForm(QWidget* Window);
+  explicit TQtLocatableForm(QWidget* Window, bool PlacesWindows = PlatformPlacesWindows());
   ~TQtLocatableForm() override;
 
   int32_t WindowState() const override;
@@ -41,7 +49,12 @@ class TQtLocatableForm : public QObject, public TLocatableForm {
  private:
   bool tracked() const;
 
+  TRect withKeptPosition(const QRect& R) const;
+  void place(const TRect& R);
+
   QWidget* m_window;
+  const bool m_placesWindows;
+  std::optional<QPoint> m_keptPosition;
   TFormLocationTracker* m_tracker = nullptr;
   bool m_placementDesigned = false;
 };

@@ -28,6 +28,7 @@ void reportError(const char* Message) {
 
 QUENVAR_UI_EXPORT int QuenvarRunWindows(int argc, char** argv) {
   try {
+    ChooseWindowPlatform();
     std::string reason;
     if (!DisplayReachable(reason)) {
       std::fprintf(stderr, "quenvar: the window cannot be shown: %s; use --file PATH to write a list of passwords\n",
@@ -46,6 +47,7 @@ QUENVAR_UI_EXPORT int QuenvarRunWindows(int argc, char** argv) {
 QUENVAR_UI_EXPORT void QuenvarShowWarningBox(const char* message) {
   // The message was already written to standard error; a box that cannot be shown only says so.
   try {
+    ChooseWindowPlatform();
     std::string reason;
     if (!DisplayReachable(reason)) return;
     int argc = 1;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct TSelection {
   std::string Problems;
 };
 
+// The names of plain text, and the X11 selection targets that a compositor passes on from an X11
+// owner (XWayland), which every owner has.
+const std::string kPlainText[] = {"text/plain", "text/plain;charset=utf-8", "UTF8_STRING", "STRING", "TEXT",
+                                  "TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"};
+
 TSelection readSelection(const TWaylandSession& Session, const std::string& Which) {
   std::vector<std::string> paste{"wl-paste", "-n"};
   if (!Which.empty()) paste.push_back(Which);
@@ -50,7 +56,7 @@ TSelection readSelection(const TWaylandSession& Session, const std::string& Whic
     const std::string type = list.substr(start, end - start);
     if (type == "x-kde-passwordManagerHint")
       hinted = true;
-    else if (type != "text/plain" && type != "text/plain;charset=utf-8")
+    else if (std::find(std::begin(kPlainText), std::end(kPlainText), type) == std::end(kPlainText))
       selection.Problems += type + "\n";
   }
   std::vector<std::string> hint = paste;
@@ -65,31 +71,49 @@ size_t lineCount(const std::string& Text) {
 
 }  // namespace
 
-TEST(WaylandEndToEnd, WindowCopiesAndSelectsSecretPlainTextAndGoesOn) {
-  TWaylandSession session(TCompositor::Sway);
-  ASSERT_EQ(session.Failure(), "");
-  TAppFolder app;
-  const int pid = app.Start({}, inSession(session));
-  ASSERT_TRUE(WaitUntil([&] { return session.HasWindow("quenvar"); }, 20)) << "the main window did not appear";
+// On sway the window speaks Wayland; on GNOME, which keeps what a Wayland window copied once the
+// window has lost the focus, it goes through XWayland. Either way every copy and selection is
+// secret plain text for Wayland programs, the window goes on, and a copy leaves the clipboard in
+// time after the focus has moved to another window.
+TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAway) {
+  for (const TCompositor compositor : {TCompositor::Sway, TCompositor::Mutter}) {
+    SCOPED_TRACE(compositor == TCompositor::Sway ? "sway" : "mutter");
+    TWaylandSession session(compositor);
+    ASSERT_EQ(session.Failure(), "");
+    TAppFolder app;
+    app.Write("Settings.ini", "[General]\r\nClearClipboardAfter=3\r\n");
+    // The program runs as the session's user, who must be able to replace it.
+    std::filesystem::permissions(app.Path("Settings.ini"), std::filesystem::perms::all);
+    const int pid = app.Start({}, inSession(session));
+    ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20)) << "the main window did not appear";
 
-  // Generate, go back from the first control to the list, select it all and copy it.
-  for (const char* keys : {"F5", "shift+Tab", "ctrl+a", "ctrl+c"}) session.Press(keys);
-  TSelection clipboard;
-  WaitUntil([&] { return lineCount((clipboard = readSelection(session, "")).Text) == 5; }, 10);
-  EXPECT_EQ(lineCount(clipboard.Text), 5u) << clipboard.Text;
-  EXPECT_EQ(clipboard.Problems, "");
-  ASSERT_TRUE(running(pid)) << "the window ended on its copy";
+    // Generate, go back from the first control to the list, select it all and copy it.
+    for (const char* keys : {"F5", "shift+Tab", "ctrl+a", "ctrl+c"}) session.Press(keys);
+    TSelection clipboard;
+    WaitUntil([&] { return lineCount((clipboard = readSelection(session, "")).Text) == 5; }, 10);
+    EXPECT_EQ(lineCount(clipboard.Text), 5u) << clipboard.Text;
+    EXPECT_EQ(clipboard.Problems, "");
+    ASSERT_TRUE(running(pid)) << "the window ended on its copy";
 
-  // A selection made with the keyboard becomes the primary selection.
-  session.Press("shift+Up");
-  TSelection primary;
-  WaitUntil([&] { return lineCount((primary = readSelection(session, "--primary")).Text) == 4; }, 10);
-  EXPECT_EQ(lineCount(primary.Text), 4u) << primary.Text;
-  EXPECT_EQ(primary.Problems, "");
-  ASSERT_TRUE(running(pid)) << "the window ended on its selection";
+    // A selection made with the keyboard becomes the primary selection.
+    session.Press("shift+Up");
+    TSelection primary;
+    WaitUntil([&] { return lineCount((primary = readSelection(session, "--primary")).Text) == 4; }, 10);
+    EXPECT_EQ(lineCount(primary.Text), 4u) << primary.Text;
+    EXPECT_EQ(primary.Problems, "");
 
-  session.Press("alt+F4");
-  EXPECT_EQ(WaitForExit(pid, 20), 0);
+    session.MoveFocusAway();
+    EXPECT_TRUE(WaitUntil([&] { return !session.HasFocusedWindow("quenvar"); }, 10));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return session.Run({"wl-paste", "-n"}).ExitCode != 0 && session.Run({"wl-paste", "-n", "--primary"}).ExitCode != 0;
+        },
+        10))
+        << "still on the clipboard: " << session.Run({"wl-paste", "-n"}).Text;
+    ASSERT_TRUE(running(pid)) << "the window ended";
+    kill(pid, SIGTERM);
+    WaitForExit(pid, 10);
+  }
 }
 
 // sway offers data-control: the clipboard server needs neither a window nor the focus, whether
@@ -148,4 +172,23 @@ TEST(WaylandEndToEnd, ClipboardRunThatCannotTakeTheClipboardFailsAndSaysWhy) {
   EXPECT_EQ(result.ExitCode, 2);
   EXPECT_NE(result.StandardError.find("no Wayland compositor"), std::string::npos) << result.StandardError;
   EXPECT_TRUE(ClipboardServersOf(app.Path("quenvar")).empty());
+}
+
+// The compositor places windows and tells no client where: the remembered position is kept for
+// the next start on X11, even where the remembered size would not fit the screen there, while the
+// size the window had is recorded.
+TEST(WaylandEndToEnd, WindowKeepsTheRememberedPositionItCannotKnow) {
+  TWaylandSession session(TCompositor::Sway);
+  ASSERT_EQ(session.Failure(), "");
+  TAppFolder app;
+  app.Write("Settings.ini", "[General]\r\n[Location]\r\nMain=1,333,222,1200,700,0\r\n");
+  // The program runs as the session's user, who must be able to replace it.
+  std::filesystem::permissions(app.Path("Settings.ini"), std::filesystem::perms::all);
+  const int pid = app.Start({}, inSession(session));
+  ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20)) << "the main window did not appear";
+  // Used for a while, so that the compositor has configured the window.
+  for (const char* keys : {"F5", "F5", "alt+F4"}) session.Press(keys);
+  ASSERT_EQ(WaitForExit(pid, 20), 0);
+  const std::string settings = app.Read("Settings.ini");
+  EXPECT_NE(settings.find("\r\nMain=1,333,222,"), std::string::npos) << settings;
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -94,71 +95,160 @@ std::string variableIn(const std::string& Env, const std::string& Name) {
   return "";
 }
 
+// One line from Fd without its line break, waiting up to Seconds; empty when none came.
+std::string readLine(int Fd, double Seconds) {
+  std::string line;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+  for (char c = 0; c != '\n';) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd readable{Fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0 || read(Fd, &c, 1) != 1)
+      return "";
+    if (c != '\n') line += c;
+  }
+  return line;
+}
+
 }  // namespace
 
-TWaylandSession::TWaylandSession(TCompositor Compositor, bool WithXwayland) {
+TWaylandSession::TWaylandSession(TCompositor Compositor, bool WithXwayland) : m_compositor(Compositor) {
   std::string pattern = (fs::temp_directory_path() / "quenvar-wayland-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   m_folder = pattern;
-  const std::string runtime = m_folder + "/runtime";
-  const std::string envFile = m_folder + "/env";
-  const std::string config = m_folder + "/sway.config";
-  fs::create_directory(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  std::ofstream(config) << (WithXwayland ? "xwayland enable\n" : "xwayland disable\n") << "exec env > " << envFile
-                        << ".part && mv " << envFile << ".part " << envFile << "\n";
-  for (const std::string& path : {m_folder, runtime, config})
+  m_runtime = m_folder + "/runtime";
+  fs::create_directory(m_runtime);
+  fs::permissions(m_runtime, fs::perms::owner_all);
+  for (const std::string& path : {m_folder, m_runtime})
     if (chown(path.c_str(), sessionUser(), sessionGroup()) != 0) throw std::runtime_error("cannot chown " + path);
+  // XWayland puts its socket there. A compositor started first as another user would create it
+  // for that user alone, and mutter refuses a folder that not everybody may write to.
+  if (geteuid() == 0) {
+    fs::create_directories("/tmp/.X11-unix");
+    if (chown("/tmp/.X11-unix", 0, 0) != 0 || chmod("/tmp/.X11-unix", 01777) != 0)
+      throw std::runtime_error("cannot prepare /tmp/.X11-unix");
+  }
+  m_environment = {{"HOME", m_folder},
+                   {"XDG_RUNTIME_DIR", m_runtime},
+                   {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+                   {"XAUTHORITY", std::nullopt},
+                   {"QT_QPA_PLATFORM", std::nullopt},
+                   {"DISPLAY", std::nullopt}};
+  m_failure = Compositor == TCompositor::Sway ? startSway(WithXwayland) : startMutter(WithXwayland);
+  if (!m_failure.empty()) stop();
+}
 
-  const std::string log = m_folder + "/compositor.log";
-  m_pid = fork();
-  if (m_pid < 0) throw std::runtime_error("fork failed");
-  if (m_pid == 0) {
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+namespace {
+
+// Starts Args as the session user with only the variables of Environment, output to Log.
+int startCompositor(const std::vector<std::string>& Args, const TWaylandSession::TEnvironment& Environment,
+                    const std::string& Log) {
+  const int pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int out = open(Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
     becomeSessionUser();
     clearenv();
-    applyEnvironment({{"HOME", m_folder},
-                      {"XDG_RUNTIME_DIR", runtime},
-                      {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-                      {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
-                      {"WLR_BACKENDS", "headless"},
-                      {"WLR_LIBINPUT_NO_DEVICES", "1"},
-                      {"WLR_RENDERER", "pixman"},
-                      {"WLR_HEADLESS_OUTPUTS", "1"}});
-    execArgs({"sway", "-c", config});
+    applyEnvironment(Environment);
+    execArgs(Args);
   }
-  (void)Compositor;
+  return pid;
+}
 
+}  // namespace
+
+std::string TWaylandSession::startSway(bool WithXwayland) {
+  const std::string envFile = m_folder + "/env";
+  const std::string config = m_folder + "/sway.config";
+  std::ofstream(config) << (WithXwayland ? "xwayland enable\n" : "xwayland disable\n") << "exec env > " << envFile
+                        << ".part && mv " << envFile << ".part " << envFile << "\n";
+  const std::string log = m_folder + "/compositor.log";
+  m_pid = startCompositor({"sway", "-c", config},
+                          {{"HOME", m_folder},
+                           {"XDG_RUNTIME_DIR", m_runtime},
+                           {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                           {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+                           {"WLR_BACKENDS", "headless"},
+                           {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                           {"WLR_RENDERER", "pixman"},
+                           {"WLR_HEADLESS_OUTPUTS", "1"}},
+                          log);
   std::string env;
-  const bool started = WaitUntil(
+  WaitUntil(
       [&] {
         env = readFile(envFile);
         return !env.empty() || waitpid(m_pid, nullptr, WNOHANG) == m_pid;
       },
       20);
-  if (!started || env.empty()) {
-    m_failure = "sway did not start (is the sway package installed?): " + readFile(log).substr(0, 2000);
-    stop();
-    return;
-  }
+  if (env.empty()) return "sway did not start (is the sway package installed?): " + readFile(log).substr(0, 2000);
   const std::string display = variableIn(env, "DISPLAY");
-  if (WithXwayland && display.empty()) {
-    m_failure = "sway started without XWayland (is the xwayland package installed?)";
-    stop();
-    return;
+  if (WithXwayland && display.empty()) return "sway started without XWayland (is the xwayland package installed?)";
+  setVariable("WAYLAND_DISPLAY", variableIn(env, "WAYLAND_DISPLAY"));
+  setVariable("SWAYSOCK", variableIn(env, "SWAYSOCK"));
+  if (!display.empty()) setVariable("DISPLAY", display);
+  return "";
+}
+
+std::string TWaylandSession::startMutter(bool WithXwayland) {
+  const std::string busFile = m_folder + "/bus";
+  const std::string socket = "quenvar-wayland";
+  std::string command = "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + busFile +
+                        ".part && mv " + busFile + ".part " + busFile +
+                        " && exec mutter --headless --wayland --virtual-monitor 1280x800 --wayland-display " + socket;
+  if (!WithXwayland) command += " --no-x11";
+  const std::string log = m_folder + "/compositor.log";
+  m_pid = startCompositor({"dbus-run-session", "--", "sh", "-c", command},
+                          {{"HOME", m_folder}, {"XDG_RUNTIME_DIR", m_runtime}, {"PATH", "/usr/local/bin:/usr/bin:/bin"}},
+                          log);
+  // Ready once it accepts Wayland clients and, with XWayland, has said which X display it serves.
+  const std::string marker = "Using public X11 display ";
+  std::string display;
+  const bool ready = WaitUntil(
+      [&] {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) return true;
+        if (readFile(busFile).empty() || !fs::exists(m_runtime + "/" + socket)) return false;
+        if (!WithXwayland) return true;
+        const std::string text = readFile(log);
+        const size_t at = text.find(marker);
+        if (at == std::string::npos) return false;
+        display = text.substr(at + marker.size(), text.find_first_of(", \n", at + marker.size()) - at - marker.size());
+        return true;
+      },
+      20);
+  if (!ready || !fs::exists(m_runtime + "/" + socket) || (WithXwayland && display.empty()))
+    return "mutter did not start (are the mutter, dbus and xwayland packages installed?): " +
+           readFile(log).substr(0, 2000);
+  std::string bus = readFile(busFile);
+  while (!bus.empty() && bus.back() == '\n') bus.pop_back();
+  setVariable("DBUS_SESSION_BUS_ADDRESS", bus);
+  setVariable("WAYLAND_DISPLAY", socket);
+  if (WithXwayland) {
+    setVariable("DISPLAY", display);
+    for (const auto& entry : fs::directory_iterator(m_runtime))
+      if (entry.path().filename().string().rfind(".mutter-Xwaylandauth.", 0) == 0)
+        setVariable("XAUTHORITY", entry.path().string());
   }
-  m_environment = {{"HOME", m_folder},
-                   {"XDG_RUNTIME_DIR", runtime},
-                   {"WAYLAND_DISPLAY", variableIn(env, "WAYLAND_DISPLAY")},
-                   {"SWAYSOCK", variableIn(env, "SWAYSOCK")},
-                   {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
-                   {"XAUTHORITY", std::nullopt},
-                   {"QT_QPA_PLATFORM", std::nullopt}};
-  m_environment.emplace_back("DISPLAY", display.empty() ? std::nullopt : std::optional<std::string>(display));
+
+  // A headless mutter has no keyboard, and without one no client gets the focus.
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  m_keyboard = fork();
+  if (m_keyboard == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    becomeSessionUser();
+    applyEnvironment(m_environment);
+    execArgs({"python3", QUENVAR_GNOME_KEYBOARD});
+  }
+  close(in[0]);
+  close(out[1]);
+  m_keysIn = in[1];
+  m_keysOut = out[0];
+  if (readLine(m_keysOut, 10) != "ready") return "mutter's virtual keyboard could not be made (gnome_keyboard.py)";
+  return "";
 }
 
 TWaylandSession::~TWaylandSession() {
@@ -166,6 +256,11 @@ TWaylandSession::~TWaylandSession() {
 }
 
 void TWaylandSession::stop() {
+  if (m_keysIn >= 0) close(m_keysIn);
+  if (m_keysOut >= 0) close(m_keysOut);
+  m_keysIn = m_keysOut = -1;
+  if (m_keyboard > 0) endProcess(m_keyboard);
+  m_keyboard = -1;
   for (const int client : m_clients) {
     for (const int pid : descendantsOf(client)) endProcess(pid);
     endProcess(client);
@@ -179,6 +274,15 @@ void TWaylandSession::stop() {
   }
   std::error_code ignored;
   fs::remove_all(m_folder, ignored);
+}
+
+void TWaylandSession::setVariable(const std::string& Name, const std::string& Value) {
+  for (auto& [name, value] : m_environment)
+    if (name == Name) {
+      value = Value;
+      return;
+    }
+  m_environment.emplace_back(Name, Value);
 }
 
 TWaylandSession::TEnvironment TWaylandSession::EnvironmentWith(const TEnvironment& Changes) const {
@@ -234,6 +338,12 @@ int TWaylandSession::Start(const std::vector<std::string>& Args, const TEnvironm
 }
 
 void TWaylandSession::Press(const std::string& Keys) const {
+  if (m_compositor == TCompositor::Mutter) {
+    const std::string line = Keys + "\n";
+    if (write(m_keysIn, line.data(), line.size()) == static_cast<ssize_t>(line.size())) readLine(m_keysOut, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return;
+  }
   // One wtype per combination, which waits before typing: the compositor first moves the focus
   // to its new virtual keyboard, and keys sent at once are lost.
   std::vector<std::string> modifiers;
@@ -250,6 +360,24 @@ void TWaylandSession::Press(const std::string& Keys) const {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-bool TWaylandSession::HasWindow(const std::string& AppId) const {
-  return Run({"swaymsg", "-t", "get_tree"}).Text.find("\"app_id\": \"" + AppId + "\"") != std::string::npos;
+void TWaylandSession::MoveFocusAway() const {
+  if (m_compositor == TCompositor::Mutter)
+    Start({"xev"});
+  else
+    Run({"swaymsg", "workspace", "2"});
+}
+
+bool TWaylandSession::HasFocusedWindow(const std::string& AppId) const {
+  if (m_compositor == TCompositor::Mutter) {
+    std::string name = Run({"xdotool", "getactivewindow", "getwindowname"}).Text;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == AppId + "\n";
+  }
+  // A window is a leaf of the tree: the last "focused" before its app_id is its own.
+  const std::string tree = Run({"swaymsg", "-t", "get_tree"}).Text;
+  const size_t window = tree.find("\"app_id\": \"" + AppId + "\"");
+  if (window == std::string::npos) return false;
+  const size_t focused = tree.rfind("\"focused\": ", window);
+  const std::string yes = "\"focused\": true";
+  return focused != std::string::npos && tree.compare(focused, yes.size(), yes) == 0;
 }

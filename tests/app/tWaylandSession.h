@@ -11,7 +11,9 @@
 // compositor and everything it or the test started in it, by process id.
 class TWaylandSession {
  public:
-  enum class TCompositor { Sway };
+  // sway (wlroots) with wtype for keys; GNOME's mutter with a keyboard made through its
+  // RemoteDesktop D-Bus API (gnome_keyboard.py).
+  enum class TCompositor { Sway, Mutter };
 
   explicit TWaylandSession(TCompositor Compositor, bool WithXwayland = true);
   ~TWaylandSession();
@@ -39,15 +41,27 @@ class TWaylandSession {
   // Presses one key combination on a virtual keyboard ("F5", "ctrl+c", "shift+Down") and waits
   // until the compositor has delivered it.
   void Press(const std::string& Keys) const;
-  // Whether a window of the application id is mapped.
-  bool HasWindow(const std::string& AppId) const;
+  // Gives the focus to something else: another workspace on sway, a new X11 window on mutter.
+  void MoveFocusAway() const;
+  // Whether a window of the application id (on mutter: an X11 window of that title, in any case)
+  // has the focus.
+  bool HasFocusedWindow(const std::string& AppId) const;
 
  private:
+  std::string startSway(bool WithXwayland);
+  std::string startMutter(bool WithXwayland);
+  void setVariable(const std::string& Name, const std::string& Value);
   void stop();
 
+  TCompositor m_compositor;
   std::string m_folder;
+  std::string m_runtime;
   std::string m_failure;
   int m_pid = -1;
+  // mutter's keyboard: its process, and the pipes that send it keys and read its answers.
+  int m_keyboard = -1;
+  int m_keysIn = -1;
+  int m_keysOut = -1;
   TEnvironment m_environment;
   mutable std::vector<int> m_clients;
 };

@@ -85,6 +85,23 @@ TEST(QtLocatableForm, MaximizedBeforeTrackingRecordsNoBounds) {
   EXPECT_EQ(tracker.ToText(), "0");
 }
 
+// As on Wayland, where the compositor places windows and tells nobody where.
+TEST(QtLocatableForm, WhereThePlatformPlacesNoWindowsOnlyTheSizeIsAppliedAndThePositionKept) {
+  const QRect desk = desktop();
+  TFormLocationTracker tracker;
+  tracker.FromText("1,333,222," + std::to_string(desk.width() + 500) + ",300,0");
+  QWidget window;
+  window.setGeometry(20, 10, 100, 100);
+  auto* form = new TQtLocatableForm(&window, /*PlacesWindows=*/false);
+  form->Track(&tracker);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(window.geometry().topLeft(), QPoint(20, 10)) << "the window should not be moved";
+  EXPECT_EQ(window.size(), QSize(desk.width(), 300)) << "a size too large for the screens should shrink";
+  window.close();
+  EXPECT_EQ(tracker.ToText(), "1,333,222," + std::to_string(desk.width()) + ",300,0");
+}
+
 TEST(QtLocatableForm, ShowingAppliesARememberedLocationWithinTheDesktop) {
   const QRect desk = desktop();
   const QRect before(200, 150, 300, 200);

@@ -30,10 +30,14 @@ bool isSecretText(const QMimeData& Data) {
 
 }  // namespace
 
+void SetSecretText(QMimeData& Data, const QString& Text) {
+  Data.setText(Text);
+  Data.setData(kPasswordManagerHint, QByteArrayLiteral("secret"));
+}
+
 QMimeData* NewSecretTextData(const QString& Text) {
   auto* data = new QMimeData;
-  data->setText(Text);
-  data->setData(kPasswordManagerHint, QByteArrayLiteral("secret"));
+  SetSecretText(*data, Text);
   return data;
 }
 

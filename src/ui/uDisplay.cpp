@@ -1,18 +1,35 @@
 #include "ui/uDisplay.h"
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
 #include "ui/uDataControl.h"
 
+namespace {
+
+bool waylandReachable() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display) wl_display_disconnect(display);
+  return display != nullptr;
+}
+
+}  // namespace
+
 bool DisplayReachable(std::string& Reason) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const std::string name = platform ? platform : "";
-  // Only the X11 connection is checked here; other platforms report their own failures.
-  if (!name.empty() && name.rfind("xcb", 0) != 0) return true;
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (name.empty() && wayland && *wayland) return true;
+  if (name.rfind("wayland", 0) == 0) {
+    const bool reachable = waylandReachable();
+    if (!reachable) Reason = "cannot connect to the Wayland compositor " + std::string(wayland ? wayland : "");
+    return reachable;
+  }
+  // Only X11 and Wayland connections are checked here; other platforms report their own failures.
+  if (!name.empty() && name.rfind("xcb", 0) != 0) return true;
+  // Qt tries Wayland first, then X11.
+  if (name.empty() && wayland && *wayland && waylandReachable()) return true;
 
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {

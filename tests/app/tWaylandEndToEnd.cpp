@@ -65,6 +65,10 @@ TSelection readSelection(const TWaylandSession& Session, const std::string& Whic
   return selection;
 }
 
+const char* nameOf(TCompositor Compositor) {
+  return Compositor == TCompositor::Sway ? "sway" : "mutter";
+}
+
 size_t lineCount(const std::string& Text) {
   return Text.empty() ? 0 : 1 + static_cast<size_t>(std::count(Text.begin(), Text.end(), '\n'));
 }
@@ -77,7 +81,7 @@ size_t lineCount(const std::string& Text) {
 // time after the focus has moved to another window.
 TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAway) {
   for (const TCompositor compositor : {TCompositor::Sway, TCompositor::Mutter}) {
-    SCOPED_TRACE(compositor == TCompositor::Sway ? "sway" : "mutter");
+    SCOPED_TRACE(nameOf(compositor));
     TWaylandSession session(compositor);
     ASSERT_EQ(session.Failure(), "");
     TAppFolder app;
@@ -116,21 +120,26 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
   }
 }
 
-// sway offers data-control: the clipboard server needs neither a window nor the focus, whether
-// XWayland runs, Qt is told to use Wayland, or there is no X server at all.
-TEST(WaylandEndToEnd, ClipboardRunDeliversOnSwayUntilAnotherProgramTakesOver) {
+// The clipboard server needs neither a window nor the focus where the compositor offers
+// data-control (sway); on GNOME it goes through XWayland, or without one takes the focus for a
+// moment with a small window. Either way the run returns once the text is on the clipboard.
+TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
   const struct {
+    TCompositor Compositor;
     const char* Environment;
     bool WithXwayland;
     TWaylandSession::TEnvironment Changes;
   } rows[] = {
-      {"XWayland", true, {}},
-      {"QT_QPA_PLATFORM=wayland", true, {{"QT_QPA_PLATFORM", "wayland"}}},
-      {"no X server", false, {}},
+      {TCompositor::Sway, "XWayland", true, {}},
+      {TCompositor::Sway, "QT_QPA_PLATFORM=wayland", true, {{"QT_QPA_PLATFORM", "wayland"}}},
+      {TCompositor::Sway, "no X server", false, {}},
+      {TCompositor::Mutter, "XWayland", true, {}},
+      {TCompositor::Mutter, "QT_QPA_PLATFORM=wayland", true, {{"QT_QPA_PLATFORM", "wayland"}}},
+      {TCompositor::Mutter, "no X server", false, {}},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.Environment);
-    TWaylandSession session(TCompositor::Sway, row.WithXwayland);
+    SCOPED_TRACE(std::string(nameOf(row.Compositor)) + ", " + row.Environment);
+    TWaylandSession session(row.Compositor, row.WithXwayland);
     ASSERT_EQ(session.Failure(), "");
     TAppFolder app;
     const auto result = app.Run({"--clipboard"}, inSession(session, row.Changes));
@@ -149,17 +158,25 @@ TEST(WaylandEndToEnd, ClipboardRunDeliversOnSwayUntilAnotherProgramTakesOver) {
   }
 }
 
-TEST(WaylandEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboardOnSway) {
-  TWaylandSession session(TCompositor::Sway);
-  ASSERT_EQ(session.Failure(), "");
-  TAppFolder app;
-  const auto result = app.Run({"--clipboard", "--set", "ClearClipboardAfter=2"}, inSession(session));
-  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
-  EXPECT_EQ(lineCount(session.Run({"wl-paste", "-n"}).Text), 5u);
-  EXPECT_TRUE(WaitUntil([&] { return ClipboardServersOf(app.Path("quenvar")).empty(); }, 10))
-      << "the clipboard server should end when its time is up";
-  const auto after = session.Run({"wl-paste", "-n"});
-  EXPECT_NE(after.ExitCode, 0) << "the clipboard should be empty, not: " << after.Text;
+TEST(WaylandEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboard) {
+  const struct {
+    TCompositor Compositor;
+    bool WithXwayland;
+  } rows[] = {{TCompositor::Sway, true}, {TCompositor::Mutter, true}, {TCompositor::Mutter, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(nameOf(row.Compositor)) + (row.WithXwayland ? ", XWayland" : ", no X server"));
+    TWaylandSession session(row.Compositor, row.WithXwayland);
+    ASSERT_EQ(session.Failure(), "");
+    TAppFolder app;
+    const auto result = app.Run({"--clipboard", "--set", "ClearClipboardAfter=2"}, inSession(session));
+    ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+    EXPECT_EQ(lineCount(session.Run({"wl-paste", "-n"}).Text), 5u);
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardServersOf(app.Path("quenvar")).empty(); }, 10))
+        << "the clipboard server should end when its time is up";
+    // Empty, or (GNOME without XWayland, which puts back a copy of what its owner last offered)
+    // holding empty text.
+    EXPECT_EQ(session.Run({"wl-paste", "-n"}).Text, "");
+  }
 }
 
 // With no compositor to reach and no X display, nothing can take the clipboard: the run says why
@@ -170,7 +187,8 @@ TEST(WaylandEndToEnd, ClipboardRunThatCannotTakeTheClipboardFailsAndSaysWhy) {
   TAppFolder app;
   const auto result = app.Run({"--clipboard"}, inSession(session, {{"WAYLAND_DISPLAY", "wayland-none"}}));
   EXPECT_EQ(result.ExitCode, 2);
-  EXPECT_NE(result.StandardError.find("no Wayland compositor"), std::string::npos) << result.StandardError;
+  EXPECT_NE(result.StandardError.find("cannot connect to the Wayland compositor wayland-none"), std::string::npos)
+      << result.StandardError;
   EXPECT_TRUE(ClipboardServersOf(app.Path("quenvar")).empty());
 }
 

@@ -66,7 +66,15 @@ TSelection readSelection(const TWaylandSession& Session, const std::string& Whic
 }
 
 const char* nameOf(TCompositor Compositor) {
-  return Compositor == TCompositor::Sway ? "sway" : "mutter";
+  switch (Compositor) {
+    case TCompositor::Sway:
+      return "sway";
+    case TCompositor::Mutter:
+      return "mutter";
+    case TCompositor::KWin:
+      break;
+  }
+  return "KWin";
 }
 
 size_t lineCount(const std::string& Text) {
@@ -121,7 +129,7 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
 }
 
 // The clipboard server needs neither a window nor the focus where the compositor offers
-// data-control (sway); on GNOME it goes through XWayland, or without one takes the focus for a
+// data-control (sway, KWin); on GNOME it goes through XWayland, or without one takes the focus for a
 // moment with a small window. Either way the run returns once the text is on the clipboard.
 TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
   const struct {
@@ -136,6 +144,9 @@ TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
       {TCompositor::Mutter, "XWayland", true, {}},
       {TCompositor::Mutter, "QT_QPA_PLATFORM=wayland", true, {{"QT_QPA_PLATFORM", "wayland"}}},
       {TCompositor::Mutter, "no X server", false, {}},
+      {TCompositor::KWin, "XWayland", true, {}},
+      {TCompositor::KWin, "QT_QPA_PLATFORM=wayland", true, {{"QT_QPA_PLATFORM", "wayland"}}},
+      {TCompositor::KWin, "no X server", false, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(nameOf(row.Compositor)) + ", " + row.Environment);
@@ -148,6 +159,14 @@ TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
     EXPECT_EQ(lineCount(clipboard.Text), 5u) << clipboard.Text;
     EXPECT_EQ(clipboard.Text.find("\r\n"), 10u) << "lines are joined by CR LF";
     EXPECT_EQ(clipboard.Problems, "");
+    if (row.WithXwayland) {
+      // X11 programs read it too, once one of them has the focus as a user's paste target has
+      // (sway and KWin pass the clipboard to XWayland only then).
+      session.Start({"xev"});
+      std::string x11;
+      WaitUntil([&] { return (x11 = session.Run({"xclip", "-o", "-selection", "clipboard"}).Text) == clipboard.Text; }, 10);
+      EXPECT_EQ(x11, clipboard.Text) << "as read by xclip";
+    }
 
     ASSERT_EQ(ClipboardServersOf(app.Path("quenvar")).size(), 1u) << "the clipboard server should be running";
     const int other = session.Start({"wl-copy", "--foreground", "other"});
@@ -162,7 +181,10 @@ TEST(WaylandEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboard) {
   const struct {
     TCompositor Compositor;
     bool WithXwayland;
-  } rows[] = {{TCompositor::Sway, true}, {TCompositor::Mutter, true}, {TCompositor::Mutter, false}};
+  } rows[] = {{TCompositor::Sway, true},
+              {TCompositor::Mutter, true},
+              {TCompositor::Mutter, false},
+              {TCompositor::KWin, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(nameOf(row.Compositor)) + (row.WithXwayland ? ", XWayland" : ", no X server"));
     TWaylandSession session(row.Compositor, row.WithXwayland);

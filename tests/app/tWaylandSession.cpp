@@ -133,7 +133,17 @@ TWaylandSession::TWaylandSession(TCompositor Compositor, bool WithXwayland) : m_
                    {"XAUTHORITY", std::nullopt},
                    {"QT_QPA_PLATFORM", std::nullopt},
                    {"DISPLAY", std::nullopt}};
-  m_failure = Compositor == TCompositor::Sway ? startSway(WithXwayland) : startMutter(WithXwayland);
+  switch (Compositor) {
+    case TCompositor::Sway:
+      m_failure = startSway(WithXwayland);
+      break;
+    case TCompositor::Mutter:
+      m_failure = startMutter(WithXwayland);
+      break;
+    case TCompositor::KWin:
+      m_failure = startKWin(WithXwayland);
+      break;
+  }
   if (!m_failure.empty()) stop();
 }
 
@@ -189,6 +199,43 @@ std::string TWaylandSession::startSway(bool WithXwayland) {
   setVariable("WAYLAND_DISPLAY", variableIn(env, "WAYLAND_DISPLAY"));
   setVariable("SWAYSOCK", variableIn(env, "SWAYSOCK"));
   if (!display.empty()) setVariable("DISPLAY", display);
+  return "";
+}
+
+std::string TWaylandSession::startKWin(bool WithXwayland) {
+  // The installed program carries file capabilities that an unprivileged sandbox may refuse; a
+  // plain copy runs. Its name must stay kwin_wayland.
+  const std::string program = m_folder + "/kwin_wayland";
+  std::error_code error;
+  fs::copy_file("/usr/bin/kwin_wayland", program, error);
+  if (error) return "KWin is not installed (kwin-wayland): " + error.message();
+  const std::string envFile = m_folder + "/env";
+  const std::string busFile = m_folder + "/bus";
+  const std::string socket = "quenvar-wayland";
+  // KWin starts the program given after its options once Wayland and XWayland accept clients.
+  std::string command = "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + busFile + " && exec " + program +
+                        " --virtual --width 1280 --height 800 --no-lockscreen --socket " + socket +
+                        (WithXwayland ? " --xwayland" : "") + " 'sh -c \"env > " + envFile + ".part && mv " + envFile +
+                        ".part " + envFile + "\"'";
+  const std::string log = m_folder + "/compositor.log";
+  m_pid = startCompositor({"dbus-run-session", "--", "sh", "-c", command},
+                          {{"HOME", m_folder}, {"XDG_RUNTIME_DIR", m_runtime}, {"PATH", "/usr/local/bin:/usr/bin:/bin"}},
+                          log);
+  std::string env;
+  WaitUntil(
+      [&] {
+        env = readFile(envFile);
+        return !env.empty() || waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+      },
+      20);
+  if (env.empty()) return "KWin did not start: " + readFile(log).substr(0, 2000);
+  setVariable("WAYLAND_DISPLAY", socket);
+  setVariable("DBUS_SESSION_BUS_ADDRESS", variableIn(env, "DBUS_SESSION_BUS_ADDRESS"));
+  if (WithXwayland) {
+    if (variableIn(env, "DISPLAY").empty()) return "KWin started without XWayland (is the xwayland package installed?)";
+    setVariable("DISPLAY", variableIn(env, "DISPLAY"));
+    if (!variableIn(env, "XAUTHORITY").empty()) setVariable("XAUTHORITY", variableIn(env, "XAUTHORITY"));
+  }
   return "";
 }
 
@@ -338,6 +385,7 @@ int TWaylandSession::Start(const std::vector<std::string>& Args, const TEnvironm
 }
 
 void TWaylandSession::Press(const std::string& Keys) const {
+  if (m_compositor == TCompositor::KWin) throw std::logic_error("no keyboard on KWin");
   if (m_compositor == TCompositor::Mutter) {
     const std::string line = Keys + "\n";
     if (write(m_keysIn, line.data(), line.size()) == static_cast<ssize_t>(line.size())) readLine(m_keysOut, 10);

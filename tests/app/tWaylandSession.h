@@ -12,8 +12,8 @@
 class TWaylandSession {
  public:
   // sway (wlroots) with wtype for keys; GNOME's mutter with a keyboard made through its
-  // RemoteDesktop D-Bus API (gnome_keyboard.py).
-  enum class TCompositor { Sway, Mutter };
+  // RemoteDesktop D-Bus API (gnome_keyboard.py); KDE's KWin, without a keyboard.
+  enum class TCompositor { Sway, Mutter, KWin };
 
   explicit TWaylandSession(TCompositor Compositor, bool WithXwayland = true);
   ~TWaylandSession();
@@ -50,6 +50,7 @@ class TWaylandSession {
  private:
   std::string startSway(bool WithXwayland);
   std::string startMutter(bool WithXwayland);
+  std::string startKWin(bool WithXwayland);
   void setVariable(const std::string& Name, const std::string& Value);
   void stop();
 

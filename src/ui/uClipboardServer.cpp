@@ -90,19 +90,19 @@ int serveThroughDataControl(TDataControl& Control, const std::string& Text, int 
   // A reader that goes away while it is being served must not end the server.
   signal(SIGPIPE, SIG_IGN);
   std::string reason;
-  if (!Control.Offer(TDataControl::TSelection::Clipboard, Text, reason)) {
+  if (!Control.Offer(Text, reason)) {
     report(ReadyFd, "E" + reason);
     return 1;
   }
   report(ReadyFd, "K");
   using TClock = std::chrono::steady_clock;
   const auto clearAt = TClock::now() + std::chrono::seconds(ClearAfterSeconds);
-  while (Control.Owns(TDataControl::TSelection::Clipboard)) {
+  while (Control.Owns()) {
     int wait = -1;
     if (ClearAfterSeconds > 0) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(clearAt - TClock::now()).count();
       if (left <= 0) {
-        Control.ClearIfOwned(TDataControl::TSelection::Clipboard);
+        Control.ClearIfOwned();
         break;
       }
       wait = static_cast<int>(left);

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <map>
-#include <vector>
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
@@ -48,27 +46,25 @@ void writeAndClose(int Fd, const std::string& Bytes) {
 }  // namespace
 
 struct TDataControl::TState {
-  struct TOwned {
-    zwlr_data_control_source_v1* Source = nullptr;
-    std::string Text;
-    bool HintRequested = false;
-  };
-
   wl_display* Display = nullptr;
   wl_registry* Registry = nullptr;
   wl_seat* Seat = nullptr;
   zwlr_data_control_manager_v1* Manager = nullptr;
   zwlr_data_control_device_v1* Device = nullptr;
   bool Finished = false;
-  TOwned Owned[2];
-  // The offer each selection holds now, and the types of every offer not yet destroyed.
-  zwlr_data_control_offer_v1* Current[2] = {nullptr, nullptr};
-  std::map<zwlr_data_control_offer_v1*, std::vector<std::string>> Types;
+  // The source offered last while it is the clipboard, its text, and whether the compositor has
+  // asked it for the hint.
+  zwlr_data_control_source_v1* Source = nullptr;
+  std::string Text;
+  bool HintRequested = false;
+  // What the clipboard and the primary selection hold now, as the device announced them.
+  zwlr_data_control_offer_v1* Clipboard = nullptr;
+  zwlr_data_control_offer_v1* Primary = nullptr;
 
   ~TState() {
-    for (TOwned& owned : Owned)
-      if (owned.Source) zwlr_data_control_source_v1_destroy(owned.Source);
-    for (auto& [offer, types] : Types) zwlr_data_control_offer_v1_destroy(offer);
+    dropSource();
+    for (zwlr_data_control_offer_v1* offer : {Clipboard, Primary})
+      if (offer) zwlr_data_control_offer_v1_destroy(offer);
     if (Device) zwlr_data_control_device_v1_destroy(Device);
     if (Manager) zwlr_data_control_manager_v1_destroy(Manager);
     if (Seat) wl_seat_destroy(Seat);
@@ -79,28 +75,16 @@ struct TDataControl::TState {
     }
   }
 
-  static size_t indexOf(TSelection Selection) { return Selection == TSelection::Clipboard ? 0 : 1; }
-
-  void setSelection(TSelection Selection, zwlr_data_control_source_v1* Source) {
-    if (Selection == TSelection::Clipboard)
-      zwlr_data_control_device_v1_set_selection(Device, Source);
-    else
-      zwlr_data_control_device_v1_set_primary_selection(Device, Source);
+  void dropSource() {
+    if (Source) zwlr_data_control_source_v1_destroy(Source);
+    Source = nullptr;
+    Text.clear();
+    HintRequested = false;
   }
 
-  void dropOwned(size_t Index) {
-    TOwned& owned = Owned[Index];
-    if (owned.Source) zwlr_data_control_source_v1_destroy(owned.Source);
-    owned = TOwned{};
-  }
-
-  void replaceCurrent(size_t Index, zwlr_data_control_offer_v1* Offer) {
-    zwlr_data_control_offer_v1* old = Current[Index];
-    Current[Index] = Offer;
-    if (old && old != Current[1 - Index]) {
-      Types.erase(old);
-      zwlr_data_control_offer_v1_destroy(old);
-    }
+  static void replace(zwlr_data_control_offer_v1*& Current, zwlr_data_control_offer_v1* Offer) {
+    if (Current) zwlr_data_control_offer_v1_destroy(Current);
+    Current = Offer;
   }
 };
 
@@ -113,7 +97,7 @@ void registryGlobal(void* Data, wl_registry* Registry, uint32_t Name, const char
   if (std::strcmp(Interface, wl_seat_interface.name) == 0 && !state->Seat) {
     state->Seat = static_cast<wl_seat*>(wl_registry_bind(Registry, Name, &wl_seat_interface, 1));
   } else if (std::strcmp(Interface, zwlr_data_control_manager_v1_interface.name) == 0 && !state->Manager) {
-    // Version 2 adds the primary selection.
+    // Version 2 announces the primary selection too; its offers are only destroyed.
     state->Manager = static_cast<zwlr_data_control_manager_v1*>(
         wl_registry_bind(Registry, Name, &zwlr_data_control_manager_v1_interface, std::min<uint32_t>(Version, 2)));
   }
@@ -123,23 +107,15 @@ void registryGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRemove};
 
-void offerType(void* Data, zwlr_data_control_offer_v1* Offer, const char* MimeType) {
-  static_cast<TState*>(Data)->Types[Offer].emplace_back(MimeType);
-}
-
-const zwlr_data_control_offer_v1_listener kOfferListener = {offerType};
-
-void deviceDataOffer(void* Data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* Offer) {
-  static_cast<TState*>(Data)->Types[Offer];
-  zwlr_data_control_offer_v1_add_listener(Offer, &kOfferListener, Data);
-}
+// A new offer is announced first, then made the clipboard or the primary selection.
+void deviceDataOffer(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1*) {}
 
 void deviceSelection(void* Data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* Offer) {
-  static_cast<TState*>(Data)->replaceCurrent(0, Offer);
+  TState::replace(static_cast<TState*>(Data)->Clipboard, Offer);
 }
 
 void devicePrimarySelection(void* Data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* Offer) {
-  static_cast<TState*>(Data)->replaceCurrent(1, Offer);
+  TState::replace(static_cast<TState*>(Data)->Primary, Offer);
 }
 
 void deviceFinished(void* Data, zwlr_data_control_device_v1*) {
@@ -149,30 +125,18 @@ void deviceFinished(void* Data, zwlr_data_control_device_v1*) {
 const zwlr_data_control_device_v1_listener kDeviceListener = {deviceDataOffer, deviceSelection, deviceFinished,
                                                               devicePrimarySelection};
 
-TState::TOwned* ownedBy(TState* State, zwlr_data_control_source_v1* Source) {
-  for (TState::TOwned& owned : State->Owned)
-    if (owned.Source == Source) return &owned;
-  return nullptr;
-}
-
-void sourceSend(void* Data, zwlr_data_control_source_v1* Source, const char* MimeType, int32_t Fd) {
-  TState::TOwned* owned = ownedBy(static_cast<TState*>(Data), Source);
-  if (!owned) {
-    ::close(Fd);
-    return;
-  }
+void sourceSend(void* Data, zwlr_data_control_source_v1*, const char* MimeType, int32_t Fd) {
+  auto* state = static_cast<TState*>(Data);
   if (std::strcmp(MimeType, kHintType) == 0) {
-    owned->HintRequested = true;
+    state->HintRequested = true;
     writeAndClose(Fd, kHintValue);
   } else {
-    writeAndClose(Fd, owned->Text);
+    writeAndClose(Fd, state->Text);
   }
 }
 
-void sourceCancelled(void* Data, zwlr_data_control_source_v1* Source) {
-  auto* state = static_cast<TState*>(Data);
-  for (size_t i = 0; i < 2; ++i)
-    if (state->Owned[i].Source == Source) state->dropOwned(i);
+void sourceCancelled(void* Data, zwlr_data_control_source_v1*) {
+  static_cast<TState*>(Data)->dropSource();
 }
 
 const zwlr_data_control_source_v1_listener kSourceListener = {sourceSend, sourceCancelled};
@@ -206,7 +170,7 @@ std::unique_ptr<TDataControl> TDataControl::Connect(std::string& Reason) {
   }
   state->Device = zwlr_data_control_manager_v1_get_data_device(state->Manager, state->Seat);
   zwlr_data_control_device_v1_add_listener(state->Device, &kDeviceListener, state.get());
-  // The device announces the selections it finds.
+  // The device announces what the clipboard holds.
   if (wl_display_roundtrip(state->Display) < 0 || state->Finished) {
     Reason = "the Wayland compositor refused the data-control device";
     return nullptr;
@@ -214,47 +178,39 @@ std::unique_ptr<TDataControl> TDataControl::Connect(std::string& Reason) {
   return std::unique_ptr<TDataControl>(new TDataControl(std::move(state)));
 }
 
-bool TDataControl::Offer(TSelection Selection, const std::string& Text, std::string& Reason) {
+bool TDataControl::Offer(const std::string& Text, std::string& Reason) {
   TState& state = *m_state;
-  const size_t index = TState::indexOf(Selection);
-  if (Selection == TSelection::Primary &&
-      wl_proxy_get_version(reinterpret_cast<wl_proxy*>(state.Manager)) < ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION) {
-    Reason = "the Wayland compositor cannot set the primary selection through data-control";
-    return false;
-  }
-  state.dropOwned(index);
-  TState::TOwned& owned = state.Owned[index];
-  owned.Source = zwlr_data_control_manager_v1_create_data_source(state.Manager);
-  owned.Text = Text;
-  zwlr_data_control_source_v1_add_listener(owned.Source, &kSourceListener, &state);
-  for (const char* type : kTextTypes) zwlr_data_control_source_v1_offer(owned.Source, type);
-  zwlr_data_control_source_v1_offer(owned.Source, kHintType);
-  state.setSelection(Selection, owned.Source);
+  state.dropSource();
+  state.Source = zwlr_data_control_manager_v1_create_data_source(state.Manager);
+  state.Text = Text;
+  zwlr_data_control_source_v1_add_listener(state.Source, &kSourceListener, &state);
+  for (const char* type : kTextTypes) zwlr_data_control_source_v1_offer(state.Source, type);
+  zwlr_data_control_source_v1_offer(state.Source, kHintType);
+  zwlr_data_control_device_v1_set_selection(state.Device, state.Source);
   if (wl_display_roundtrip(state.Display) < 0) {
     Reason = "the Wayland compositor closed the connection";
     return false;
   }
-
-  // Confirmed only when the compositor, asked for the selection's hint, asks this source for it.
-  zwlr_data_control_offer_v1* offer = state.Current[index];
-  if (!owned.Source || !offer) {
-    Reason = "the Wayland compositor did not take the text as the selection";
+  if (!state.Source || !state.Clipboard) {
+    Reason = "the Wayland compositor did not take the text as the clipboard";
     return false;
   }
+
+  // Confirmed only when the compositor, asked for the clipboard's hint, asks this source for it.
   int channel[2];
   if (pipe2(channel, O_CLOEXEC) != 0) {
-    Reason = std::string("cannot read the selection back: ") + std::strerror(errno);
+    Reason = std::string("cannot read the clipboard back: ") + std::strerror(errno);
     return false;
   }
-  zwlr_data_control_offer_v1_receive(offer, kHintType, channel[1]);
+  zwlr_data_control_offer_v1_receive(state.Clipboard, kHintType, channel[1]);
   ::close(channel[1]);
-  wl_display_flush(state.Display);
   std::string readBack;
   const auto deadline = TClock::now() + std::chrono::milliseconds(kConfirmTimeoutMs);
   bool ended = false;
   while (!ended && TClock::now() < deadline) {
     const int left =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count());
+    wl_display_flush(state.Display);
     pollfd fds[2] = {{wl_display_get_fd(state.Display), POLLIN, 0}, {channel[0], POLLIN, 0}};
     if (poll(fds, 2, std::max(left, 1)) < 0 && errno != EINTR) break;
     if (fds[0].revents && !Dispatch(0)) break;
@@ -268,25 +224,22 @@ bool TDataControl::Offer(TSelection Selection, const std::string& Text, std::str
     }
   }
   ::close(channel[0]);
-  if (!owned.Source || !owned.HintRequested || readBack != kHintValue) {
-    state.dropOwned(index);
+  if (!state.Source || !state.HintRequested || readBack != kHintValue) {
+    state.dropSource();
     Reason = "the Wayland compositor did not hand the text out";
     return false;
   }
   return true;
 }
 
-bool TDataControl::Owns(TSelection Selection) const {
-  return m_state->Owned[TState::indexOf(Selection)].Source != nullptr;
+bool TDataControl::Owns() const {
+  return m_state->Source != nullptr;
 }
 
-void TDataControl::ClearIfOwned(TSelection Selection) {
-  if (Owns(Selection)) Clear(Selection);
-}
-
-void TDataControl::Clear(TSelection Selection) {
-  m_state->setSelection(Selection, nullptr);
-  m_state->dropOwned(TState::indexOf(Selection));
+void TDataControl::ClearIfOwned() {
+  if (!Owns()) return;
+  zwlr_data_control_device_v1_set_selection(m_state->Device, nullptr);
+  m_state->dropSource();
   wl_display_roundtrip(m_state->Display);
 }
 

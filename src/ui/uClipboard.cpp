@@ -30,14 +30,10 @@ bool isSecretText(const QMimeData& Data) {
 
 }  // namespace
 
-void SetSecretText(QMimeData& Data, const QString& Text) {
-  Data.setText(Text);
-  Data.setData(kPasswordManagerHint, QByteArrayLiteral("secret"));
-}
-
 QMimeData* NewSecretTextData(const QString& Text) {
   auto* data = new QMimeData;
-  SetSecretText(*data, Text);
+  data->setText(Text);
+  data->setData(kPasswordManagerHint, QByteArrayLiteral("secret"));
   return data;
 }
 

@@ -11,8 +11,6 @@ class QMimeData;
 // for clipboard managers (x-kde-passwordManagerHint), so that they do not keep it in their
 // history, and no other format.
 QMimeData* NewSecretTextData(const QString& Text);
-// Makes Data hold Text in the same way.
-void SetSecretText(QMimeData& Data, const QString& Text);
 
 // Puts Text on the system clipboard as NewSecretTextData.
 void PutTextOnClipboard(const QString& Text);

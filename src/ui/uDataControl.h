@@ -1,35 +1,41 @@
 #pragma once
-#include <memory>
-#include <string>
+#include "ui/uWaylandClipboard.h"
 
-// The clipboard of a Wayland seat, reached through the compositor's data-control protocol (sway and
-// the other wlroots compositors, KWin): a client needs neither a window nor the focus to set or
-// empty it. GNOME offers no data-control.
-class TDataControl {
+struct zwlr_data_control_manager_v1;
+struct zwlr_data_control_device_v1;
+struct zwlr_data_control_source_v1;
+struct zwlr_data_control_offer_v1;
+
+// The clipboard through the compositor's data-control protocol (sway and the other wlroots
+// compositors, KWin): a client needs neither a window nor the focus to set or empty it.
+class TDataControl : public TWaylandClipboard {
  public:
-  // Connects to the compositor that WAYLAND_DISPLAY names. Returns nullptr with the reason when
-  // there is none, or when it offers no data-control or no seat.
-  static std::unique_ptr<TDataControl> Connect(std::string& Reason);
-  ~TDataControl();
-  TDataControl(const TDataControl&) = delete;
-  TDataControl& operator=(const TDataControl&) = delete;
+  static constexpr const char* kManagerInterface = "zwlr_data_control_manager_v1";
 
-  // Makes Text the clipboard, as plain text marked secret for clipboard managers, and returns once
-  // the compositor hands it out: its hint is read back through the compositor. Returns false with
-  // the reason otherwise.
-  bool Offer(const std::string& Text, std::string& Reason);
-  // Whether the text offered last is still the clipboard (no other program took it over).
-  bool Owns() const;
-  // Empties the clipboard if it still holds the text offered last.
-  void ClearIfOwned();
+  TDataControl(wl_display* Display, wl_registry* Registry, TGlobals Globals);
+  ~TDataControl() override;
 
-  // Waits up to Milliseconds (-1: without end) for the compositor and answers it: readers are
-  // served, a take-over is noted. Returns false once the connection is lost.
-  bool Dispatch(int Milliseconds);
+  bool Offer(const std::string& Text, std::string& Reason) override;
+  bool Owns() const override;
+  void ClearIfOwned() override;
 
-  struct TState;
+ protected:
+  bool start(std::string& Reason) override;
 
  private:
-  explicit TDataControl(std::unique_ptr<TState> State);
-  std::unique_ptr<TState> m_state;
+  friend struct TDataControlEvents;
+  void dropSource();
+
+  struct wl_seat* m_seat = nullptr;
+  zwlr_data_control_manager_v1* m_manager = nullptr;
+  zwlr_data_control_device_v1* m_device = nullptr;
+  // The source offered last while it is the clipboard, its text, and whether the compositor has
+  // asked it for the hint.
+  zwlr_data_control_source_v1* m_source = nullptr;
+  std::string m_text;
+  bool m_hintRequested = false;
+  // What the clipboard and the primary selection hold now, as the device announced them; the
+  // primary selection's offers are only destroyed.
+  zwlr_data_control_offer_v1* m_clipboard = nullptr;
+  zwlr_data_control_offer_v1* m_primary = nullptr;
 };

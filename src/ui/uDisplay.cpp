@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "ui/uDataControl.h"
+#include "ui/uWaylandClipboard.h"
 
 namespace {
 
@@ -49,6 +49,5 @@ void ChooseWindowPlatform() {
     return value && *value;
   };
   if (set("QT_QPA_PLATFORM") || !set("WAYLAND_DISPLAY") || !set("DISPLAY")) return;
-  std::string reason;
-  if (!TDataControl::Connect(reason)) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!WaylandOffersDataControl()) setenv("QT_QPA_PLATFORM", "xcb", 1);
 }

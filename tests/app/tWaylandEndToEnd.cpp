@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tAppFolder.h"
@@ -152,6 +154,11 @@ TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
     SCOPED_TRACE(std::string(nameOf(row.Compositor)) + ", " + row.Environment);
     TWaylandSession session(row.Compositor, row.WithXwayland);
     ASSERT_EQ(session.Failure(), "");
+    // Another program's text first: GNOME takes a new one only with a newer serial of the focus.
+    // On GNOME wl-copy and wl-paste each take the focus for a moment: one at a time.
+    session.Start({"wl-copy", "--foreground", "before"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntil([&] { return session.Run({"wl-paste", "-n"}).Text == "before"; }, 10));
     TAppFolder app;
     const auto result = app.Run({"--clipboard"}, inSession(session, row.Changes));
     ASSERT_EQ(result.ExitCode, 0) << result.StandardError;

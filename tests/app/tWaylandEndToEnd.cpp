@@ -67,6 +67,12 @@ TSelection readSelection(const TWaylandSession& Session, const std::string& Whic
   return selection;
 }
 
+// Settings.ini with Text, which the program, running as the session's user, may replace.
+void writeSettings(const TAppFolder& App, const std::string& Text) {
+  App.Write("Settings.ini", Text);
+  std::filesystem::permissions(App.Path("Settings.ini"), std::filesystem::perms::all);
+}
+
 const char* nameOf(TCompositor Compositor) {
   switch (Compositor) {
     case TCompositor::Sway:
@@ -95,9 +101,7 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
     TWaylandSession session(compositor);
     ASSERT_EQ(session.Failure(), "");
     TAppFolder app;
-    app.Write("Settings.ini", "[General]\r\nClearClipboardAfter=3\r\n");
-    // The program runs as the session's user, who must be able to replace it.
-    std::filesystem::permissions(app.Path("Settings.ini"), std::filesystem::perms::all);
+    writeSettings(app, "[General]\r\nClearClipboardAfter=3\r\n");
     const int pid = app.Start({}, inSession(session));
     ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20)) << "the main window did not appear";
 
@@ -228,9 +232,7 @@ TEST(WaylandEndToEnd, WindowKeepsTheRememberedPositionItCannotKnow) {
   TWaylandSession session(TCompositor::Sway);
   ASSERT_EQ(session.Failure(), "");
   TAppFolder app;
-  app.Write("Settings.ini", "[General]\r\n[Location]\r\nMain=1,333,222,1200,700,0\r\n");
-  // The program runs as the session's user, who must be able to replace it.
-  std::filesystem::permissions(app.Path("Settings.ini"), std::filesystem::perms::all);
+  writeSettings(app, "[General]\r\n[Location]\r\nMain=1,333,222,1200,700,0\r\n");
   const int pid = app.Start({}, inSession(session));
   ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20)) << "the main window did not appear";
   // Used for a while, so that the compositor has configured the window.

@@ -170,6 +170,17 @@ int startCompositor(const std::vector<std::string>& Args, const TWaylandSession:
 
 }  // namespace
 
+std::string TWaylandSession::waitForEnvironment(const std::string& EnvFile) const {
+  std::string env;
+  WaitUntil(
+      [&] {
+        env = readFile(EnvFile);
+        return !env.empty() || waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+      },
+      20);
+  return env;
+}
+
 std::string TWaylandSession::startSway(bool WithXwayland) {
   const std::string envFile = m_folder + "/env";
   const std::string config = m_folder + "/sway.config";
@@ -186,13 +197,7 @@ std::string TWaylandSession::startSway(bool WithXwayland) {
                            {"WLR_RENDERER", "pixman"},
                            {"WLR_HEADLESS_OUTPUTS", "1"}},
                           log);
-  std::string env;
-  WaitUntil(
-      [&] {
-        env = readFile(envFile);
-        return !env.empty() || waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-      },
-      20);
+  const std::string env = waitForEnvironment(envFile);
   if (env.empty()) return "sway did not start (is the sway package installed?): " + readFile(log).substr(0, 2000);
   const std::string display = variableIn(env, "DISPLAY");
   if (WithXwayland && display.empty()) return "sway started without XWayland (is the xwayland package installed?)";
@@ -210,10 +215,9 @@ std::string TWaylandSession::startKWin(bool WithXwayland) {
   fs::copy_file("/usr/bin/kwin_wayland", program, error);
   if (error) return "KWin is not installed (kwin-wayland): " + error.message();
   const std::string envFile = m_folder + "/env";
-  const std::string busFile = m_folder + "/bus";
   const std::string socket = "quenvar-wayland";
   // KWin starts the program given after its options once Wayland and XWayland accept clients.
-  std::string command = "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + busFile + " && exec " + program +
+  std::string command = "exec " + program +
                         " --virtual --width 1280 --height 800 --no-lockscreen --socket " + socket +
                         (WithXwayland ? " --xwayland" : "") + " 'sh -c \"env > " + envFile + ".part && mv " + envFile +
                         ".part " + envFile + "\"'";
@@ -221,13 +225,7 @@ std::string TWaylandSession::startKWin(bool WithXwayland) {
   m_pid = startCompositor({"dbus-run-session", "--", "sh", "-c", command},
                           {{"HOME", m_folder}, {"XDG_RUNTIME_DIR", m_runtime}, {"PATH", "/usr/local/bin:/usr/bin:/bin"}},
                           log);
-  std::string env;
-  WaitUntil(
-      [&] {
-        env = readFile(envFile);
-        return !env.empty() || waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-      },
-      20);
+  const std::string env = waitForEnvironment(envFile);
   if (env.empty()) return "KWin did not start: " + readFile(log).substr(0, 2000);
   setVariable("WAYLAND_DISPLAY", socket);
   setVariable("DBUS_SESSION_BUS_ADDRESS", variableIn(env, "DBUS_SESSION_BUS_ADDRESS"));

@@ -51,6 +51,9 @@ class TWaylandSession {
   std::string startSway(bool WithXwayland);
   std::string startMutter(bool WithXwayland);
   std::string startKWin(bool WithXwayland);
+  // What the environment of the compositor's first program, written to EnvFile, says; empty when
+  // the compositor ended first.
+  std::string waitForEnvironment(const std::string& EnvFile) const;
   void setVariable(const std::string& Name, const std::string& Value);
   void stop();
 

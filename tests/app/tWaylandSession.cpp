@@ -277,7 +277,13 @@ std::string TWaylandSession::startMutter(bool WithXwayland) {
         setVariable("XAUTHORITY", entry.path().string());
   }
 
-  // A headless mutter has no keyboard, and without one no client gets the focus.
+  // A headless mutter has no keyboard, and without one no client gets the focus. The script is run
+  // from the session's folder: the session's user may not be able to read the source tree.
+  const std::string keyboard = m_folder + "/gnome_keyboard.py";
+  std::error_code copied;
+  fs::copy_file(QUENVAR_GNOME_KEYBOARD, keyboard, copied);
+  if (copied) return "cannot copy gnome_keyboard.py: " + copied.message();
+  fs::permissions(keyboard, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   m_keyboard = fork();
@@ -286,7 +292,7 @@ std::string TWaylandSession::startMutter(bool WithXwayland) {
     dup2(out[1], STDOUT_FILENO);
     becomeSessionUser();
     applyEnvironment(m_environment);
-    execArgs({"python3", QUENVAR_GNOME_KEYBOARD});
+    execArgs({"python3", keyboard});
   }
   close(in[0]);
   close(out[1]);

@@ -22,6 +22,16 @@ endif()
 
 find_package(ICU 72 REQUIRED COMPONENTS uc i18n)
 
+# Wayland's client library and protocol scanner, for the clipboard of the window library and the
+# tests' keyboards.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUENVAR_WAYLAND_CLIENT REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
+pkg_get_variable(QUENVAR_WAYLAND_SCANNER wayland-scanner wayland_scanner)
+pkg_get_variable(QUENVAR_WAYLAND_PROTOCOLS wayland-protocols pkgdatadir)
+if(NOT QUENVAR_WAYLAND_SCANNER OR NOT QUENVAR_WAYLAND_PROTOCOLS)
+  message(FATAL_ERROR "wayland-scanner or wayland-protocols is missing (Debian: libwayland-dev, wayland-protocols)")
+endif()
+
 # Where an installed Quenvar lives. The program's folder holds the executable with everything it
 # finds beside itself (the window library, Words, Languages, History.txt, Storage.ini), as in the
 # build tree; ${CMAKE_INSTALL_BINDIR}/quenvar is a relative link to the executable.

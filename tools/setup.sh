@@ -18,7 +18,8 @@ QUENVAR_PACKAGES=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libxcb1-dev
   diceware xkcdpass famfamfam-flag-png gettext python3
   xvfb xauth xclip xdotool x11-utils dbus at-spi2-core python3-pyatspi
-  libwayland-dev wayland-protocols qt6-wayland sway mutter kwin-wayland xwayland wtype wl-clipboard
+  libwayland-dev wayland-protocols plasma-wayland-protocols qt6-wayland sway mutter kwin-wayland xwayland
+  wtype wl-clipboard
   fonts-wqy-microhei
   desktop-file-utils appstream man-db groff-base bash-completion
   dpkg-dev debhelper fakeroot lintian

@@ -91,12 +91,12 @@ size_t lineCount(const std::string& Text) {
 
 }  // namespace
 
-// On sway the window speaks Wayland; on GNOME, which keeps what a Wayland window copied once the
-// window has lost the focus, it goes through XWayland. Either way every copy and selection is
+// On sway and KWin the window speaks Wayland; on GNOME, which keeps what a Wayland window copied
+// once the window has lost the focus, it goes through XWayland. Either way every copy and selection is
 // secret plain text for Wayland programs, the window goes on, and a copy leaves the clipboard in
 // time after the focus has moved to another window.
 TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAway) {
-  for (const TCompositor compositor : {TCompositor::Sway, TCompositor::Mutter}) {
+  for (const TCompositor compositor : {TCompositor::Sway, TCompositor::Mutter, TCompositor::KWin}) {
     SCOPED_TRACE(nameOf(compositor));
     TWaylandSession session(compositor);
     ASSERT_EQ(session.Failure(), "");

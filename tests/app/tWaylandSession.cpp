@@ -222,8 +222,12 @@ std::string TWaylandSession::startKWin(bool WithXwayland) {
                         (WithXwayland ? " --xwayland" : "") + " 'sh -c \"env > " + envFile + ".part && mv " + envFile +
                         ".part " + envFile + "\"'";
   const std::string log = m_folder + "/compositor.log";
+  // Without permission checks, as in KWin's own tests: the keyboard uses a restricted protocol.
   m_pid = startCompositor({"dbus-run-session", "--", "sh", "-c", command},
-                          {{"HOME", m_folder}, {"XDG_RUNTIME_DIR", m_runtime}, {"PATH", "/usr/local/bin:/usr/bin:/bin"}},
+                          {{"HOME", m_folder},
+                           {"XDG_RUNTIME_DIR", m_runtime},
+                           {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                           {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"}},
                           log);
   const std::string env = waitForEnvironment(envFile);
   if (env.empty()) return "KWin did not start: " + readFile(log).substr(0, 2000);
@@ -234,7 +238,7 @@ std::string TWaylandSession::startKWin(bool WithXwayland) {
     setVariable("DISPLAY", variableIn(env, "DISPLAY"));
     if (!variableIn(env, "XAUTHORITY").empty()) setVariable("XAUTHORITY", variableIn(env, "XAUTHORITY"));
   }
-  return "";
+  return startKeyboard(QUENVAR_KWIN_KEYBOARD, {});
 }
 
 std::string TWaylandSession::startMutter(bool WithXwayland) {
@@ -277,13 +281,19 @@ std::string TWaylandSession::startMutter(bool WithXwayland) {
         setVariable("XAUTHORITY", entry.path().string());
   }
 
-  // A headless mutter has no keyboard, and without one no client gets the focus. The script is run
-  // from the session's folder: the session's user may not be able to read the source tree.
-  const std::string keyboard = m_folder + "/gnome_keyboard.py";
+  // A headless mutter has no keyboard, and without one no client gets the focus.
+  return startKeyboard(QUENVAR_GNOME_KEYBOARD, {"python3"});
+}
+
+std::string TWaylandSession::startKeyboard(const std::string& Program, const std::vector<std::string>& Runner) {
+  // Run from the session's folder: the session's user may not be able to read the source or
+  // build tree.
+  const std::string copy = m_folder + "/" + fs::path(Program).filename().string();
   std::error_code copied;
-  fs::copy_file(QUENVAR_GNOME_KEYBOARD, keyboard, copied);
-  if (copied) return "cannot copy gnome_keyboard.py: " + copied.message();
-  fs::permissions(keyboard, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::copy_file(Program, copy, copied);
+  if (copied) return "cannot copy " + Program + ": " + copied.message();
+  fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   m_keyboard = fork();
@@ -292,13 +302,15 @@ std::string TWaylandSession::startMutter(bool WithXwayland) {
     dup2(out[1], STDOUT_FILENO);
     becomeSessionUser();
     applyEnvironment(m_environment);
-    execArgs({"python3", keyboard});
+    std::vector<std::string> args = Runner;
+    args.push_back(copy);
+    execArgs(args);
   }
   close(in[0]);
   close(out[1]);
   m_keysIn = in[1];
   m_keysOut = out[0];
-  if (readLine(m_keysOut, 10) != "ready") return "mutter's virtual keyboard could not be made (gnome_keyboard.py)";
+  if (readLine(m_keysOut, 10) != "ready") return "the virtual keyboard could not be made (" + Program + ")";
   return "";
 }
 
@@ -389,8 +401,7 @@ int TWaylandSession::Start(const std::vector<std::string>& Args, const TEnvironm
 }
 
 void TWaylandSession::Press(const std::string& Keys) const {
-  if (m_compositor == TCompositor::KWin) throw std::logic_error("no keyboard on KWin");
-  if (m_compositor == TCompositor::Mutter) {
+  if (m_compositor != TCompositor::Sway) {
     const std::string line = Keys + "\n";
     if (write(m_keysIn, line.data(), line.size()) == static_cast<ssize_t>(line.size())) readLine(m_keysOut, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -413,13 +424,42 @@ void TWaylandSession::Press(const std::string& Keys) const {
 }
 
 void TWaylandSession::MoveFocusAway() const {
-  if (m_compositor == TCompositor::Mutter)
-    Start({"xev"});
-  else
+  if (m_compositor == TCompositor::Sway)
     Run({"swaymsg", "workspace", "2"});
+  else
+    Start({"xev"});
 }
 
 bool TWaylandSession::HasFocusedWindow(const std::string& AppId) const {
+  if (m_compositor == TCompositor::KWin) {
+    // A KWin script prints the active window's class to KWin's log, marked by a number of its own.
+    static int run = 0;
+    const std::string marker = "quenvar-active-" + std::to_string(++run) + ": ";
+    const std::string script = m_folder + "/active.js";
+    std::ofstream(script) << "print(\"" << marker << "\" + (workspace.activeClient ? workspace.activeClient.resourceClass : \"\"));\n";
+    fs::permissions(script, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::vector<std::string> call{"gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", "/Scripting",
+                                        "--method"};
+    const auto method = [&](std::vector<std::string> Args) {
+      std::vector<std::string> args = call;
+      args.insert(args.end(), Args.begin(), Args.end());
+      Run(args);
+    };
+    method({"org.kde.kwin.Scripting.unloadScript", "quenvar-active"});
+    method({"org.kde.kwin.Scripting.loadScript", script, "quenvar-active"});
+    method({"org.kde.kwin.Scripting.start"});
+    std::string line;
+    WaitUntil(
+        [&] {
+          const std::string log = readFile(m_folder + "/compositor.log");
+          const size_t at = log.find(marker);
+          if (at == std::string::npos) return false;
+          line = log.substr(at + marker.size(), log.find('\n', at) - at - marker.size());
+          return true;
+        },
+        5);
+    return line == AppId;
+  }
   if (m_compositor == TCompositor::Mutter) {
     std::string name = Run({"xdotool", "getactivewindow", "getwindowname"}).Text;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -12,7 +12,8 @@
 class TWaylandSession {
  public:
   // sway (wlroots) with wtype for keys; GNOME's mutter with a keyboard made through its
-  // RemoteDesktop D-Bus API (gnome_keyboard.py); KDE's KWin, without a keyboard.
+  // RemoteDesktop D-Bus API (gnome_keyboard.py); KDE's KWin with one made through its fake-input
+  // protocol (kwin_keyboard).
   enum class TCompositor { Sway, Mutter, KWin };
 
   explicit TWaylandSession(TCompositor Compositor, bool WithXwayland = true);
@@ -41,16 +42,18 @@ class TWaylandSession {
   // Presses one key combination on a virtual keyboard ("F5", "ctrl+c", "shift+Down") and waits
   // until the compositor has delivered it.
   void Press(const std::string& Keys) const;
-  // Gives the focus to something else: another workspace on sway, a new X11 window on mutter.
+  // Gives the focus to something else: another workspace on sway, a new X11 window elsewhere.
   void MoveFocusAway() const;
-  // Whether a window of the application id (on mutter: an X11 window of that title, in any case)
-  // has the focus.
+  // Whether a window of the application id (on mutter: an X11 window of that title, in any case;
+  // on KWin: of that resource class) has the focus.
   bool HasFocusedWindow(const std::string& AppId) const;
 
  private:
   std::string startSway(bool WithXwayland);
   std::string startMutter(bool WithXwayland);
   std::string startKWin(bool WithXwayland);
+  // Starts Program (after Runner) as a keyboard that reads key combinations a line and answers.
+  std::string startKeyboard(const std::string& Program, const std::vector<std::string>& Runner);
   // What the environment of the compositor's first program, written to EnvFile, says; empty when
   // the compositor ended first.
   std::string waitForEnvironment(const std::string& EnvFile) const;
@@ -62,7 +65,7 @@ class TWaylandSession {
   std::string m_runtime;
   std::string m_failure;
   int m_pid = -1;
-  // mutter's keyboard: its process, and the pipes that send it keys and read its answers.
+  // mutter's or KWin's keyboard: its process, and the pipes that send it keys and read its answers.
   int m_keyboard = -1;
   int m_keysIn = -1;
   int m_keysOut = -1;

@@ -31,6 +31,13 @@ bool running(int Pid) {
   return waitpid(Pid, nullptr, WNOHANG) == 0;
 }
 
+// What wl-paste with Args prints. KWin never answers a reader of an empty clipboard: a reader that
+// waits longer than a moment has found nothing.
+TWaylandSession::TOutput paste(const TWaylandSession& Session, std::vector<std::string> Args) {
+  Args.insert(Args.begin(), "wl-paste");
+  return Session.Run(Args, {}, 2);
+}
+
 // What wl-paste reads of the clipboard ("") or the primary selection ("--primary"): the text, and
 // the formats offered beyond plain text and the password manager hint, which must be "secret".
 struct TSelection {
@@ -44,14 +51,14 @@ const std::string kPlainText[] = {"text/plain", "text/plain;charset=utf-8", "UTF
                                   "TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"};
 
 TSelection readSelection(const TWaylandSession& Session, const std::string& Which) {
-  std::vector<std::string> paste{"wl-paste", "-n"};
-  if (!Which.empty()) paste.push_back(Which);
+  std::vector<std::string> args{"-n"};
+  if (!Which.empty()) args.push_back(Which);
   TSelection selection;
-  selection.Text = Session.Run(paste).Text;
-  std::vector<std::string> types = paste;
+  selection.Text = paste(Session, args).Text;
+  std::vector<std::string> types = args;
   types.push_back("--list-types");
   bool hinted = false;
-  std::string list = Session.Run(types).Text;
+  std::string list = paste(Session, types).Text;
   for (size_t start = 0, end; start < list.size(); start = end + 1) {
     end = list.find('\n', start);
     if (end == std::string::npos) end = list.size();
@@ -61,9 +68,9 @@ TSelection readSelection(const TWaylandSession& Session, const std::string& Whic
     else if (std::find(std::begin(kPlainText), std::end(kPlainText), type) == std::end(kPlainText))
       selection.Problems += type + "\n";
   }
-  std::vector<std::string> hint = paste;
+  std::vector<std::string> hint = args;
   hint.insert(hint.end(), {"-t", "x-kde-passwordManagerHint"});
-  if (!hinted || Session.Run(hint).Text != "secret") selection.Problems += "(no secret hint)\n";
+  if (!hinted || paste(Session, hint).Text != "secret") selection.Problems += "(no secret hint)\n";
   return selection;
 }
 
@@ -124,10 +131,10 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
     EXPECT_TRUE(WaitUntil([&] { return !session.HasFocusedWindow("quenvar"); }, 10));
     EXPECT_TRUE(WaitUntil(
         [&] {
-          return session.Run({"wl-paste", "-n"}).ExitCode != 0 && session.Run({"wl-paste", "-n", "--primary"}).ExitCode != 0;
+          return paste(session, {"-n"}).ExitCode != 0 && paste(session, {"-n", "--primary"}).ExitCode != 0;
         },
         10))
-        << "still on the clipboard: " << session.Run({"wl-paste", "-n"}).Text;
+        << "still on the clipboard: " << paste(session, {"-n"}).Text;
     ASSERT_TRUE(running(pid)) << "the window ended";
     kill(pid, SIGTERM);
     WaitForExit(pid, 10);
@@ -162,7 +169,7 @@ TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
     // On GNOME wl-copy and wl-paste each take the focus for a moment: one at a time.
     session.Start({"wl-copy", "--foreground", "before"});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(WaitUntil([&] { return session.Run({"wl-paste", "-n"}).Text == "before"; }, 10));
+    ASSERT_TRUE(WaitUntil([&] { return paste(session, {"-n"}).Text == "before"; }, 10));
     TAppFolder app;
     const auto result = app.Run({"--clipboard"}, inSession(session, row.Changes));
     ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
@@ -183,7 +190,7 @@ TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
     const int other = session.Start({"wl-copy", "--foreground", "other"});
     EXPECT_TRUE(WaitUntil([&] { return ClipboardServersOf(app.Path("quenvar")).empty(); }, 10))
         << "the clipboard server should end once another program owns the clipboard";
-    EXPECT_EQ(session.Run({"wl-paste", "-n"}).Text, "other");
+    EXPECT_EQ(paste(session, {"-n"}).Text, "other");
     kill(other, SIGTERM);
   }
 }
@@ -203,12 +210,12 @@ TEST(WaylandEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboard) {
     TAppFolder app;
     const auto result = app.Run({"--clipboard", "--set", "ClearClipboardAfter=2"}, inSession(session));
     ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
-    EXPECT_EQ(lineCount(session.Run({"wl-paste", "-n"}).Text), 5u);
+    EXPECT_EQ(lineCount(paste(session, {"-n"}).Text), 5u);
     EXPECT_TRUE(WaitUntil([&] { return ClipboardServersOf(app.Path("quenvar")).empty(); }, 10))
         << "the clipboard server should end when its time is up";
     // Empty, or (GNOME without XWayland, which puts back a copy of what its owner last offered)
     // holding empty text.
-    EXPECT_EQ(session.Run({"wl-paste", "-n"}).Text, "");
+    EXPECT_EQ(paste(session, {"-n"}).Text, "");
   }
 }
 

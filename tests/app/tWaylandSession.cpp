@@ -354,7 +354,8 @@ TWaylandSession::TEnvironment TWaylandSession::EnvironmentWith(const TEnvironmen
   return environment;
 }
 
-TWaylandSession::TOutput TWaylandSession::Run(const std::vector<std::string>& Args, const TEnvironment& Changes) const {
+TWaylandSession::TOutput TWaylandSession::Run(const std::vector<std::string>& Args, const TEnvironment& Changes,
+                                              double Seconds) const {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = fork();
@@ -370,7 +371,7 @@ TWaylandSession::TOutput TWaylandSession::Run(const std::vector<std::string>& Ar
   }
   close(fds[1]);
   TOutput output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
   char buffer[4096];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

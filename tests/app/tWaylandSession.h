@@ -35,8 +35,8 @@ class TWaylandSession {
     int ExitCode = -1;
     std::string Text;
   };
-  // Runs a client (wl-paste, xclip, ...) to its end, up to 10 s; returns its standard output.
-  TOutput Run(const std::vector<std::string>& Args, const TEnvironment& Changes = {}) const;
+  // Runs a client (wl-paste, xclip, ...) to its end, up to Seconds; returns its standard output.
+  TOutput Run(const std::vector<std::string>& Args, const TEnvironment& Changes = {}, double Seconds = 10) const;
   // Starts a client in the background; it is ended with the session unless the test ends it.
   int Start(const std::vector<std::string>& Args, const TEnvironment& Changes = {}) const;
   // Presses one key combination on a virtual keyboard ("F5", "ctrl+c", "shift+Down") and waits

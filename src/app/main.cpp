@@ -4,5 +4,7 @@
 #include "app/uProgram.h"
 
 int main(int argc, char* argv[]) {
+  // Before any password exists.
+  KeepProcessMemoryPrivate();
   return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
 }

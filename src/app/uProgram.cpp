@@ -1,5 +1,7 @@
 #include "app/uProgram.h"
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -155,6 +157,12 @@ int printInformation(TRunMode Mode) {
 }
 
 }  // namespace
+
+void KeepProcessMemoryPrivate() {
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+}
 
 std::optional<std::string> StartUp() {
   ResolveStorage("Storage.ini", "Morlaq", "Quenvar");

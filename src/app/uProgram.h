@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+// Keeps the memory of this process, which will hold passwords, from other processes of its user and
+// from core files: no tracing, no reading its memory, no core dump. Children inherit it.
+void KeepProcessMemoryPrivate();
+
 // The program body: decides the storage folder, loads the settings, runs the batch mode or hands
 // over to the window library, writes the settings back, and returns the exit code.
 int RunProgram(const std::vector<std::string>& Args);

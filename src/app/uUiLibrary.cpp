@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,9 +98,6 @@ void closeInheritedDescriptors(int Keep) {
     dup2(devNull, STDERR_FILENO);
   }
   closeInheritedDescriptors(ReadyFd);
-  // It holds the passwords for as long as it serves: no core file, and no other process of the
-  // user may trace it or read its memory.
-  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   std::string error;
   const auto serve = reinterpret_cast<TQuenvarServeClipboard>(entryPoint(QUENVAR_UI_SERVE_CLIPBOARD, error));
   if (!serve) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -317,6 +318,56 @@ TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesIts
 
   kill(servers.front(), SIGTERM);
   EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(app.Path("quenvar")).empty(); }, 10));
+}
+
+// The window and a batch run hold passwords: their own user can neither read their memory nor
+// trace them, and they leave no core file.
+TEST(WindowsEndToEnd, WindowAndBatchRunKeepTheirMemoryPrivate) {
+  TXvfb x;
+  TAppFolder app;
+  const auto expectPrivate = [&](int Pid) {
+    const std::string proc = "/proc/" + std::to_string(Pid);
+    for (const char* file : {"/mem", "/environ"}) {
+      const int error = openErrorAsUnprivileged(proc + file);
+      EXPECT_TRUE(error == EACCES || error == EPERM) << file << ": " << error;
+    }
+    // "Max core file size        0                    0                    bytes"
+    std::ifstream limits(proc + "/limits");
+    std::string line;
+    while (std::getline(limits, line) && line.rfind("Max core file size", 0) != 0) {
+    }
+    std::istringstream fields(line.substr(std::string("Max core file size").size()));
+    std::string soft, hard;
+    fields >> soft >> hard;
+    EXPECT_EQ(soft + " " + hard, "0 0") << line;
+  };
+
+  const int window = app.Start({}, x.Display(), /*AsUnprivileged=*/true);
+  ASSERT_FALSE(waitForWindow(x, "Quenvar").empty()) << "the main window did not appear";
+  expectPrivate(window);
+  kill(window, SIGTERM);
+  WaitForExit(window, 10);
+
+  // A batch run waits with its list for a reader of the pipe it writes to.
+  const std::string pipe = app.Path("list");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  chmod(pipe.c_str(), 0666);
+  const int batch = app.Start({"--file", pipe}, "", /*AsUnprivileged=*/true);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::ifstream stat("/proc/" + std::to_string(batch) + "/wchan");
+        std::string waiting;
+        std::getline(stat, waiting);
+        return waiting.find("fifo") != std::string::npos || waiting.find("partner") != std::string::npos;
+      },
+      10))
+      << "the batch run should wait for a reader";
+  expectPrivate(batch);
+  std::ifstream list(pipe);
+  std::string first;
+  std::getline(list, first);
+  EXPECT_EQ(first.size(), 11u) << "ten characters and CR";
+  EXPECT_EQ(WaitForExit(batch, 10), 0);
 }
 
 TEST(WindowsEndToEnd, FixedSizeDialogsAskTheWindowManagerForNoMinimiseOrMaximiseButton) {

@@ -7,7 +7,8 @@ QUENVAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # whose word lists the build turns into Words/ and whose flags it copies into Languages/Flags, the
 # tools that check the translations, what the end-to-end tests run the windows with (an X server,
 # a session bus and the accessibility bus; headless Wayland compositors with XWayland, Qt's Wayland
-# platform, a virtual keyboard and Wayland's clipboard tools), a font with Chinese and Japanese
+# platform, a virtual keyboard and Wayland's clipboard tools; strace, which kills a run at a chosen
+# system call), a font with Chinese and Japanese
 # letters, so that windows in those languages are laid out with real glyphs, the validators of the
 # menu entry, the AppStream file, the manual page and the shell completion, and what builds and
 # checks the Debian package (tools/package.sh adds the rest of debian/control's build dependencies
@@ -19,7 +20,7 @@ QUENVAR_PACKAGES=(
   diceware xkcdpass famfamfam-flag-png gettext python3
   xvfb xauth xclip xdotool x11-utils dbus at-spi2-core python3-pyatspi
   libwayland-dev wayland-protocols plasma-wayland-protocols qt6-wayland sway mutter kwin-wayland xwayland
-  wtype wl-clipboard
+  wtype wl-clipboard strace
   fonts-wqy-microhei
   desktop-file-utils appstream man-db groff-base bash-completion
   dpkg-dev debhelper fakeroot lintian

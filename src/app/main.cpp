@@ -6,5 +6,6 @@
 int main(int argc, char* argv[]) {
   // Before any password exists.
   KeepProcessMemoryPrivate();
+  ReportFileSizeLimitAsWriteError();
   return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,5 +1,6 @@
 #include "app/uProgram.h"
 
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -158,6 +159,10 @@ int printInformation(TRunMode Mode) {
 
 }  // namespace
 
+void ReportFileSizeLimitAsWriteError() {
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 void KeepProcessMemoryPrivate() {
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   const rlimit noCore{0, 0};
@@ -177,8 +182,12 @@ std::optional<std::string> StartUp() {
   return settingsError;
 }
 
-std::optional<std::string> ShutDown(const std::optional<std::string>& SettingsError) {
-  if (SettingsError || Settings.Save(SettingsFileName())) return std::nullopt;
+std::optional<std::string> ShutDown(const std::optional<std::string>& SettingsError, TSettingsWrite Write) {
+  if (SettingsError) return std::nullopt;
+  const bool saved = Write == TSettingsWrite::KeepingOthersChanges
+                         ? Settings.SaveKeepingOthersChanges(SettingsFileName())
+                         : Settings.Save(SettingsFileName());
+  if (saved) return std::nullopt;
   return Settings.SaveFailure() + ". The settings of this run were not saved.";
 }
 
@@ -196,7 +205,9 @@ int RunProgram(const std::vector<std::string>& Args) {
   const int exitCode = generateInto(commandLine, Args, settingsError);
   Settings = fileSettings;
   // The passwords were delivered: a lost settings file is told, the exit code stays.
-  if (const std::optional<std::string> saveFailure = ShutDown(settingsError))
+  // A batch run changes no setting: it writes only what the file lacks, never over a change that
+  // the window or another run saved while it ran.
+  if (const std::optional<std::string> saveFailure = ShutDown(settingsError, TSettingsWrite::KeepingOthersChanges))
     TStandardErrorSink().ShowError(*saveFailure);
   return exitCode;
 }

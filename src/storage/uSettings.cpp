@@ -164,8 +164,13 @@ void TSettings::SetDefaults() {
 }
 
 bool TSettings::Load(const std::string& FilePath) {
-  if (!FileExists(FilePath)) return false;
-  const TIniFile ini = TIniFile::FromText(DecodeText(ReadFileBytesLocked(FilePath)));
+  if (!FileExists(FilePath)) {
+    m_Loaded = TFileContent{.Missing = true, .Bytes = {}};
+    return false;
+  }
+  std::string bytes = ReadFileBytesLocked(FilePath);
+  const TIniFile ini = TIniFile::FromText(DecodeText(bytes));
+  m_Loaded = TFileContent{.Missing = false, .Bytes = std::move(bytes)};
 
   for (const TKey& key : generalKeys)
     if (const std::optional<std::string> value = ini.Read(generalSection, key.Name)) readValue(*this, key, *value);
@@ -184,30 +189,43 @@ TSettings::TApplyResult TSettings::Apply(std::string_view KeyValue) {
   return TApplyResult::UnknownKey;
 }
 
+std::string TSettings::toText() {
+  std::string text;
+  text.append("[").append(generalSection).append("]").append(lineBreak);
+  for (const TKey& key : generalKeys) {
+    if (key.OnlyWhenChanged && holdsDefault(*this, key)) continue;
+    text.append(key.Name).append("=");
+    std::visit(TOverloaded{[&](const TBoolField& f) { text += this->*f.Member ? "1" : "0"; },
+                           [&](const TIntField& f) { text += std::to_string(this->*f.Member); },
+                           [&](const TTextField& f) {
+                             const std::string& value = this->*f.Member;
+                             text += needsQuotes(value, f.Quoting) ? quotedValue(value) : value;
+                           }},
+               key.Field);
+    text.append(lineBreak);
+  }
+  text.append(lineBreak);
+  text.append("[").append(locationSection).append("]").append(lineBreak);
+  text.append(locationKey).append("=").append(FormLocation.ToText()).append(lineBreak);
+  return text;
+}
+
 bool TSettings::Save(const std::string& FilePath) {
+  return write(FilePath, nullptr);
+}
+
+bool TSettings::SaveKeepingOthersChanges(const std::string& FilePath) {
+  return write(FilePath, m_Loaded ? &*m_Loaded : nullptr);
+}
+
+bool TSettings::write(const std::string& FilePath, const TFileContent* OnlyOver) {
   m_SaveFailure.clear();
   try {
-    std::string text;
-    text.append("[").append(generalSection).append("]").append(lineBreak);
-    for (const TKey& key : generalKeys) {
-      if (key.OnlyWhenChanged && holdsDefault(*this, key)) continue;
-      text.append(key.Name).append("=");
-      std::visit(TOverloaded{[&](const TBoolField& f) { text += this->*f.Member ? "1" : "0"; },
-                             [&](const TIntField& f) { text += std::to_string(this->*f.Member); },
-                             [&](const TTextField& f) {
-                               const std::string& value = this->*f.Member;
-                               text += needsQuotes(value, f.Quoting) ? quotedValue(value) : value;
-                             }},
-                 key.Field);
-      text.append(lineBreak);
-    }
-    text.append(lineBreak);
-    text.append("[").append(locationSection).append("]").append(lineBreak);
-    text.append(locationKey).append("=").append(FormLocation.ToText()).append(lineBreak);
-
+    const std::string text = toText();
+    if (OnlyOver && !OnlyOver->Missing && OnlyOver->Bytes == text) return true;
     struct stat st {};
     if (::stat(FilePath.c_str(), &st) == 0) {
-      // A run that changed nothing (every batch run) leaves the file as it is: no write, no sync.
+      // A run that changed nothing leaves the file as it is: no write, no sync.
       if (S_ISREG(st.st_mode) && ReadFileBytesLocked(FilePath) == text) return true;
     } else if (errno == ENOENT) {
       const std::filesystem::path folder = std::filesystem::path(FilePath).parent_path();
@@ -215,7 +233,7 @@ bool TSettings::Save(const std::string& FilePath) {
       if (!folder.empty() && !std::filesystem::is_directory(folder, error) && !createPrivateFolders(folder, error))
         throw EFileError(FilePath, error.value(), EFileError::TAccess::Write);
     }
-    return WriteFileAtomically(FilePath, text, &m_SaveFailure);
+    return WriteFileAtomically(FilePath, text, &m_SaveFailure, OnlyOver);
   } catch (const std::exception& error) {
     m_SaveFailure = error.what();
     return false;

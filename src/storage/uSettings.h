@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "storage/uFormLocation.h"
+#include "storage/uTextFile.h"
 
 // Every parameter that survives from one run to the next, stored in Settings.ini: section
 // "General" holds one key per field, named as the field; section "Location" holds "Main", the
@@ -52,12 +54,21 @@ class TSettings {
   // already holds exactly these bytes is left untouched. False on any failure, with the reason in
   // SaveFailure. Never throws.
   [[nodiscard]] bool Save(const std::string& FilePath);
+  // Save for a run that changes no setting of its own (a batch run): writes only when the text
+  // differs from the bytes Load read, and only over a file that still holds those bytes (or where
+  // there still is none, when there was none), as found under the file's lock. A change saved by
+  // another run meanwhile is kept. A TSettings that never loaded writes as Save does.
+  [[nodiscard]] bool SaveKeepingOthersChanges(const std::string& FilePath);
   // Why the last Save failed, naming the file: Cannot write file "/x/Settings.ini": Permission
   // denied. Empty after a Save that succeeded.
   const std::string& SaveFailure() const { return m_SaveFailure; }
 
  private:
+  std::string toText();  // records a visible window first
+  bool write(const std::string& FilePath, const TFileContent* OnlyOver);
+
   std::string m_SaveFailure;
+  std::optional<TFileContent> m_Loaded;  // the file as Load found it
 };
 
 extern TSettings Settings;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,11 @@ class TFileHandle {
   TFileHandle(const TFileHandle&) = delete;
   TFileHandle& operator=(const TFileHandle&) = delete;
   int get() const { return m_fd; }
+  int release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
   // Closes now so that a failing close (delayed write errors on some file systems) is seen.
   bool close() {
     int fd = m_fd;
@@ -314,13 +320,13 @@ std::string readAll(int fd, const std::string& path, size_t size) {
   return readToEnd(fd, path, size);
 }
 
-// For a writable file in a folder where no new file can be made. The new size is reserved before
-// the first byte changes, so a full disk or a file-size limit changes nothing; a write that fails
-// after that puts the old bytes back.
-void rewriteInPlace(const std::string& path, const std::string& target, std::string_view bytes, bool lock) {
+// For a writable file in a folder where no new file can be made, under the caller's lock. The new
+// size is reserved before the first byte changes, so a full disk or a file-size limit changes
+// nothing; the new bytes go first and the old tail is cut right after, so a run killed in between
+// leaves the new list followed by the end of the old one. A write that fails puts the old bytes back.
+void rewriteInPlace(const std::string& path, const std::string& target, std::string_view bytes) {
   TFileHandle file(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) failWrite(path, errno);
-  if (lock) lockFile(file.get(), LOCK_EX);
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) failWrite(path, errno);
   if (!S_ISREG(st.st_mode)) failWrite(path, EINVAL, "Not a regular file");
@@ -343,19 +349,24 @@ void rewriteInPlace(const std::string& path, const std::string& target, std::str
   if (!file.close()) failWrite(path, errno);
 }
 
-// Temporary files of a killed run: "<name>.tmp-" and six letters or digits, a regular file of
-// ours or of the file's owner (a temporary file is given the owner of the file it replaces), not
-// changed for a minute. A run still writing one touched it moments ago.
+// The pattern of named temporary files: "<name>.tmp-" and six letters or digits.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
+// Temporary files of a killed run: of the pattern above, a regular file of ours or of the file's
+// owner (a temporary file is given the owner of the file it replaces), not changed for a minute.
+// A run still writing one touched it moments ago.
 void removeLeftovers(const std::string& target, uid_t owner) {
-  const std::string prefix = baseName(target) + ".tmp-";
+  const std::string prefix = baseName(target) + std::string(kTemporaryMark);
   DIR* folder = ::opendir(parentFolder(target).c_str());
   if (!folder) return;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   while (const dirent* entry = ::readdir(folder)) {
     const std::string_view name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
-        !std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+    if (name.size() != prefix.size() + kTemporaryLetters || !name.starts_with(prefix) ||
+        !std::all_of(name.end() - kTemporaryLetters, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
       continue;
     struct stat st {};
     if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
@@ -365,13 +376,120 @@ void removeLeftovers(const std::string& target, uid_t owner) {
   ::closedir(folder);
 }
 
-struct TReplaceRules {
-  bool Lock;       // exclusive flock on the old file while it is replaced
-  bool ForOutput;  // new files 0600; pipes and devices written; shared folder rules; no folder sync
+// A fresh name of the temporary pattern beside target; taken or not is for the caller to find.
+std::string temporaryName(const std::string& target) {
+  static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[kTemporaryLetters] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    for (size_t i = 0; i < kTemporaryLetters; ++i)
+      random[i] = static_cast<unsigned char>((now.tv_nsec >> (5 * i)) ^ (::getpid() >> i));
+  }
+  std::string name = target + std::string(kTemporaryMark);
+  for (const unsigned char r : random) name += letters[r % letters.size()];
+  return name;
+}
+
+// The old file locked for the whole replacement, so that a reader never sees it go half done and
+// two writers take turns. The lock must be on the file that the path names once we hold it: a
+// writer that had the lock before us may have put another file there, which is then locked anew.
+// Nothing (-1) when the file is gone meanwhile.
+int lockCurrentFile(const std::string& path, const std::string& target) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    int fd = ::open(target.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    // A file we may write but not read is locked all the same.
+    if (fd < 0 && errno == EACCES) fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    TFileHandle file(fd);
+    if (file.get() < 0) {
+      if (errno == ENOENT) return -1;
+      failWrite(path, errno);
+    }
+    lockFile(file.get(), LOCK_EX);
+    struct stat held {
+    }, named{};
+    if (::fstat(file.get(), &held) != 0) failWrite(path, errno);
+    if (::stat(target.c_str(), &named) != 0) {
+      if (errno == ENOENT) return -1;
+      failWrite(path, errno);
+    }
+    if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) return file.release();
+  }
+  failWrite(path, EAGAIN);
+}
+
+// Where the new content is written before it takes the file's place: an unnamed file where the
+// file system makes one, so that a run killed at any moment leaves nothing; else a named temporary
+// file. Either is private (0600) until it is whole.
+struct TNewFile {
+  int Fd = -1;
+  std::string Name;  // empty for an unnamed file
+  int Error = 0;     // why none could be made
 };
 
+TNewFile makeNewFile(const std::string& target) {
+  const int unnamed = ::open(parentFolder(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (unnamed >= 0) return {unnamed, {}, 0};
+  // Old kernels and some file systems (network, FUSE) make no unnamed files.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {-1, {}, errno};
+  std::string name = target + std::string(kTemporaryMark) + std::string(kTemporaryLetters, 'X');
+  const int named = ::mkostemp(name.data(), O_CLOEXEC);
+  if (named < 0) return {-1, {}, errno};
+  return {named, name, 0};
+}
+
+// Gives the new file the name Name; fails with EEXIST when Name is taken. An unnamed file is
+// linked through its descriptor in /proc, which needs no privilege.
+bool linkNewFile(const TNewFile& File, const std::string& Name) {
+  if (!File.Name.empty()) return ::link(File.Name.c_str(), Name.c_str()) == 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(File.Fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Puts the finished new file in target's place: true, or false when MustBeNew and a file appeared
+// there meanwhile. A named temporary is renamed; an unnamed file is linked under a temporary name
+// and renamed, or, where no file may be replaced, linked under target itself, which cannot
+// replace one.
+bool publishNewFile(const TNewFile& File, const std::string& path, const std::string& target, bool MustBeNew) {
+  if (MustBeNew || File.Name.empty()) {
+    if (linkNewFile(File, target)) return true;
+    if (errno != EEXIST) failWrite(path, errno);
+    if (MustBeNew) return false;
+  }
+  if (!File.Name.empty()) {
+    if (::rename(File.Name.c_str(), target.c_str()) != 0) failWrite(path, errno);
+    return true;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = temporaryName(target);
+    if (!linkNewFile(File, name)) {
+      if (errno == EEXIST) continue;
+      failWrite(path, errno);
+    }
+    if (::rename(name.c_str(), target.c_str()) == 0) return true;
+    const int error = errno;
+    ::unlink(name.c_str());
+    failWrite(path, error);
+  }
+  failWrite(path, EEXIST);
+}
+
+struct TReplaceRules {
+  bool ForOutput;  // new files 0600; pipes and devices written; shared folder rules; no folder sync
+  // Replace only a file that still holds this, or make one only where none is, when given.
+  const TFileContent* OnlyOver = nullptr;
+};
+
+// Whether the file, as found under the lock (Locked, or -1 when there is none), is what the write
+// may replace.
+bool holdsExpected(const TReplaceRules& rules, int Locked, const std::string& path, size_t Size) {
+  if (!rules.OnlyOver) return true;
+  if (Locked < 0) return rules.OnlyOver->Missing;
+  return !rules.OnlyOver->Missing && readAll(Locked, path, Size) == rules.OnlyOver->Bytes;
+}
+
 void replaceFile(const std::string& path, std::string_view bytes, const TReplaceRules& rules) {
-  const TTarget target = resolveTarget(path, rules.ForOutput);
+  TTarget target = resolveTarget(path, rules.ForOutput);
   const struct stat& old = target.Status;
   if (target.Exists && (!S_ISREG(old.st_mode) || target.ThroughDescriptor)) {
     if (!rules.ForOutput) failWrite(path, EINVAL, "Not a regular file");
@@ -385,40 +503,49 @@ void replaceFile(const std::string& path, std::string_view bytes, const TReplace
     if (rules.ForOutput && foreignInSharedFolder(old.st_uid, parentFolder(target.Path)))
       failWrite(path, EACCES, "File of another user in a shared folder");
   }
+
+  // Held until the new file is in place: a reader waits rather than see the old file go.
+  TFileHandle locked(target.Exists ? lockCurrentFile(path, target.Path) : -1);
+  struct stat current = old;
+  if (locked.get() >= 0 && ::fstat(locked.get(), &current) != 0) failWrite(path, errno);
+  const bool exists = locked.get() >= 0;
+  if (!holdsExpected(rules, locked.get(), path, static_cast<size_t>(current.st_size))) return;
+
   mode_t mode;
-  if (target.Exists) {
-    mode = old.st_mode & 07777;
+  if (exists) {
+    mode = current.st_mode & 07777;
   } else if (rules.ForOutput) {
     mode = 0600;
   } else {
-    // umask can only be read by setting it; the program has a single thread.
+    // umask can only be read by setting it; the program writes its files from one thread.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
 
-  std::string name = target.Path + ".tmp-XXXXXX";
-  TFileHandle file(::mkostemp(name.data(), O_CLOEXEC));
-  if (file.get() < 0) {
-    const int error = errno;
-    if (target.Exists && (error == EACCES || error == EPERM || error == EROFS))
-      return rewriteInPlace(path, target.Path, bytes, rules.Lock);
-    failWrite(path, error);
+  const TNewFile made = makeNewFile(target.Path);
+  if (made.Fd < 0) {
+    if (exists && (made.Error == EACCES || made.Error == EPERM || made.Error == EROFS))
+      return rewriteInPlace(path, target.Path, bytes);
+    failWrite(path, made.Error);
   }
-  TTempFileName temp{name};
-
-  // Held until the new file is in place: a reader waits rather than see the old file go.
-  TFileHandle oldFile(rules.Lock && target.Exists ? ::open(target.Path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC) : -1);
-  if (oldFile.get() >= 0) lockFile(oldFile.get(), LOCK_EX);
-
+  TFileHandle file(made.Fd);
+  TTempFileName temp{made.Name};
+  if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0) failWrite(path, errno);
+  if (exists) {
+    // Best effort: only privileged users may give a file away. Before the mode: a change of owner
+    // clears the set-user-ID bits.
+    [[maybe_unused]] const int ignored = ::fchown(file.get(), current.st_uid, current.st_gid);
+  }
   if (::fchmod(file.get(), mode) != 0) failWrite(path, errno);
-  if (target.Exists) {
-    // Best effort: only privileged users may give a file away.
-    [[maybe_unused]] const int ignored = ::fchown(file.get(), old.st_uid, old.st_gid);
-  }
-  if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.close()) failWrite(path, errno);
-  if (::rename(name.c_str(), target.Path.c_str()) != 0) failWrite(path, errno);
-  temp.Name.clear();
+  // A named file is closed first, so that a failing close (delayed write errors on some file
+  // systems) keeps it out; an unnamed one needs its descriptor to get a name, and fsync has
+  // reported its errors.
+  if (!made.Name.empty() && !file.close()) failWrite(path, errno);
+  const bool mustBeNew = rules.OnlyOver && !exists;
+  if (!publishNewFile(made, path, target.Path, mustBeNew)) return;
+  // A named file linked as a new file keeps its temporary name until the end, for temp to remove.
+  if (!mustBeNew) temp.Name.clear();
 
   // Makes the rename itself durable; the new content is in place whatever this gives. An output
   // file skips it: after a crash it holds the old list or the new one, both whole.
@@ -426,7 +553,7 @@ void replaceFile(const std::string& path, std::string_view bytes, const TReplace
     TFileHandle folder(::open(parentFolder(target.Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
   }
-  removeLeftovers(target.Path, target.Exists ? old.st_uid : ::geteuid());
+  removeLeftovers(target.Path, exists ? current.st_uid : ::geteuid());
 }
 
 }  // namespace
@@ -435,9 +562,10 @@ std::string ReadFileBytesLocked(const std::string& path) {
   return readFile(path, true);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* Failure) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* Failure,
+                         const TFileContent* OnlyOver) {
   try {
-    replaceFile(path, bytes, {.Lock = true, .ForOutput = false});
+    replaceFile(path, bytes, {.ForOutput = false, .OnlyOver = OnlyOver});
     return true;
   } catch (const std::exception& error) {
     if (Failure) *Failure = error.what();
@@ -449,5 +577,5 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 }
 
 void WriteOutputFile(const std::string& path, std::string_view bytes) {
-  replaceFile(path, bytes, {.Lock = false, .ForOutput = true});
+  replaceFile(path, bytes, {.ForOutput = true});
 }

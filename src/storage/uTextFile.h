@@ -57,22 +57,35 @@ struct TFileStamp {
 // The stamp of a regular file, links followed as FileExists follows them; nothing otherwise.
 std::optional<TFileStamp> RegularFileStamp(const std::string& path);
 
+// A file as a run read it: its bytes, or Missing when there was none.
+struct TFileContent {
+  bool Missing = false;
+  std::string Bytes;
+};
+
 // Replaces the file at path by bytes so that readers see either the old or the new content, and
 // a failure keeps the old content whole. When path is a link, the file it points to is replaced
-// (or created). Normally a temporary file "<name>.tmp-XXXXXX" in the same folder is written,
-// flushed to disk and renamed over the old one; after that, leftovers of that name pattern older
-// than a minute (from a run that was killed) are removed. An existing file keeps its permission
-// bits, a new one gets 0666 less the umask. A writable file in a folder where no new file can be
-// made is rewritten in place: its new size is reserved first, so a full disk or a size limit
-// changes nothing. The writer holds an exclusive flock on the old file meanwhile. A file whose
-// mode bits deny us writing (also for root), or anything that is not a regular file, is left
-// alone. The folder must exist. Returns false on failure, leaving the old file and no temporary
-// file behind, with the message of the EFileError it stands for in *Failure; never throws.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* Failure = nullptr);
+// (or created). The new content goes to an unnamed file in the same folder (O_TMPFILE), flushed to
+// disk, and takes the old one's place by name, so that a run killed at any moment leaves nothing
+// behind. Where the file system makes no unnamed files, a temporary file "<name>.tmp-XXXXXX" of
+// mode 0600 is used instead; leftovers of that pattern older than a minute (from a run that was
+// killed) are removed on the next write. An existing file keeps its permission bits, a new one
+// gets 0666 less the umask. A writable file in a folder where no new file can be made is
+// rewritten in place: its new size is reserved first, so a full disk or a size limit changes
+// nothing, but a run killed during the write may leave new lines followed by old ones. The writer
+// holds an exclusive flock on the old file throughout, so readers and other writers wait. A file
+// whose mode bits deny us writing (also for root), or anything that is not a regular file, is left
+// alone. With OnlyOver, the file is replaced only while it still holds those bytes, or made only
+// where there still is none, as found under the lock; otherwise it is left as it is, which counts
+// as success: another run's change is never undone. The folder must exist. Returns false on
+// failure, leaving the old file and no temporary file behind, with the message of the EFileError
+// it stands for in *Failure; never throws.
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* Failure = nullptr,
+                                       const TFileContent* OnlyOver = nullptr);
 
 // Writes a file the user named for output, which may hold secrets. An existing regular file is
-// replaced like WriteFileAtomically does (without its lock and the sync of the folder: after a
-// crash the old or the new list is there, both whole); a new file gets mode 0600. Pipes, devices
+// replaced like WriteFileAtomically does (without the sync of the folder: after a crash the old
+// or the new list is there, both whole); a new file gets mode 0600. Pipes, devices
 // and files reached through a descriptor (/dev/stdout, /proc/self/fd/N) are written directly. In
 // a sticky world-writable folder such as /tmp, a file owned by another user than us and the
 // folder's owner, and a link made there by such a user, are refused: that user could read what

@@ -217,3 +217,11 @@ TScopedVariable::~TScopedVariable() {
   else
     unsetenv(m_name);
 }
+
+bool WaitsForPipeReader(int Pid) {
+  std::ifstream wchan("/proc/" + std::to_string(Pid) + "/wchan");
+  std::string waiting;
+  std::getline(wchan, waiting);
+  return waiting.find("fifo") != std::string::npos || waiting.find("pipe") != std::string::npos ||
+         waiting.find("partner") != std::string::npos;
+}

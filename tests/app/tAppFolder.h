@@ -72,6 +72,9 @@ class TScopedVariable {
   std::optional<std::string> m_old;
 };
 
+// Whether the process Pid waits in the opening of a pipe, or a write to it, for a reader.
+bool WaitsForPipeReader(int Pid);
+
 // Processes whose command line starts with Program (the clipboard server keeps its parent's).
 std::vector<int> ProcessesOf(const std::string& Program);
 // The clipboard servers started from the program at Program: each leads a session of its own.

@@ -2,11 +2,14 @@
 // script runs it, with the files it writes checked byte for byte.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "tAppFolder.h"
+#include "tXvfb.h"
 
 namespace {
 
@@ -144,12 +148,12 @@ TEST(BatchMode, AFailingWriteKeepsThePreviousList) {
   TAppFolder app;
   app.Write("Settings.ini", settingsWith("NumberOfPasswords=1000\r\nPasswordLength=1000\r\n"));
   app.Write("out.txt", "previous list\r\n");
-  // A megabyte of passwords against a file-size limit of 64 KiB; the limit and the ignored
-  // signal pass on to the program.
+  // A megabyte of passwords against a file-size limit of 64 KiB, which passes on to the program;
+  // the limit's signal is left as the shell leaves it, set to end the process.
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   const rlimit limit{64 * 1024, old.rlim_max};
-  const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+  const sighandler_t oldHandler = signal(SIGXFSZ, SIG_DFL);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   const auto result = app.Run({"--file", "out.txt"});
   setrlimit(RLIMIT_FSIZE, &old);
@@ -202,6 +206,84 @@ TEST(BatchMode, SettingsThatCannotBeSavedAreReportedAndTheListIsDelivered) {
     EXPECT_FALSE(savedLines(app.Read("out.txt")).empty()) << c.Name;
   }
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// A run killed while it writes leaves no file of passwords behind: the new list and the new
+// settings have no name until they are whole. strace kills the run at its first or second flush
+// of a new file to disk.
+TEST(BatchMode, ARunKilledWhileWritingLeavesNoTemporaryFile) {
+  const struct {
+    const char* Name;
+    const char* Flush;
+    bool ListBefore;
+    bool ListAfter;
+  } cases[] = {
+      {"new list", "1", false, false},
+      {"list replaced", "1", true, false},
+      {"new settings", "2", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppFolder app;
+    if (c.ListBefore) app.Write("out.txt", "previous list\r\n");
+    TRunOptions options;
+    options.WorkingFolder = app.Path("");
+    const auto result =
+        RunProgram("/usr/bin/strace",
+                   {"-f", "-qq", "-o", "/dev/null", "-e", std::string("inject=fsync:signal=KILL:when=") + c.Flush,
+                    app.Path("quenvar"), "--file", "out.txt"},
+                   options);
+    EXPECT_EQ(result.ExitCode, 128 + SIGKILL) << result.StandardError;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(app.Path("")))
+      if (entry.path().filename().string().find(".tmp") != std::string::npos) {
+        left.push_back(entry.path().filename());
+      }
+    EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_EQ(app.Exists("out.txt"), c.ListBefore || c.ListAfter);
+    if (c.ListBefore) {
+      EXPECT_EQ(app.Read("out.txt"), "previous list\r\n");
+    }
+    EXPECT_FALSE(app.Exists("Settings.ini"));
+  }
+}
+
+// A batch run changes no setting: it writes the settings only to fill in what the file lacks, and
+// never over a change that the window or another run saved while it ran, here while it waits
+// for a reader of its list.
+TEST(BatchMode, SettingsSavedElsewhereWhileARunWaitsAreKept) {
+  std::string saved;
+  {
+    TAppFolder first;
+    ASSERT_EQ(first.Run({"--file", "out.txt"}).ExitCode, 0);
+    saved = first.Read("Settings.ini");
+  }
+  const size_t length = saved.find("PasswordLength=10\r\n");
+  ASSERT_NE(length, std::string::npos) << saved;
+  const std::string changed = std::string(saved).replace(length, 17, "PasswordLength=13");
+  const struct {
+    const char* Name;
+    std::optional<std::string> AtStart;
+  } cases[] = {
+      {"as the program saved it", saved},
+      {"written by hand", settingsWith("PasswordLength=10\r\n")},
+      {"none", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppFolder app;
+    if (c.AtStart) app.Write("Settings.ini", *c.AtStart);
+    ASSERT_EQ(mkfifo(app.Path("list").c_str(), 0600), 0);
+    const int run = app.Start({"--file", "list"}, "");
+    ASSERT_TRUE(WaitUntil([&] { return WaitsForPipeReader(run); }, 10)) << "the run should wait for a reader";
+    app.Write("Settings.ini", changed);
+    std::ifstream list(app.Path("list"));
+    std::string first;
+    std::getline(list, first);
+    EXPECT_EQ(first.size(), 11u) << "ten characters and CR";
+    EXPECT_EQ(WaitForExit(run, 10), 0);
+    EXPECT_EQ(app.Read("Settings.ini"), changed);
+  }
 }
 
 TEST(BatchMode, UnreadableSettingsStopTheRunAndSurvive) {

@@ -47,8 +47,9 @@ struct TSelection {
 
 // The names of plain text, and the X11 selection targets that a compositor passes on from an X11
 // owner (XWayland), which every owner has.
-const std::string kPlainText[] = {"text/plain", "text/plain;charset=utf-8", "UTF8_STRING", "STRING", "TEXT",
-                                  "TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"};
+const std::string kPlainText[] = {
+    "text/plain",  "text/plain;charset=utf-8", "UTF8_STRING", "STRING", "TEXT", "TARGETS", "MULTIPLE", "TIMESTAMP",
+    "SAVE_TARGETS"};
 
 TSelection readSelection(const TWaylandSession& Session, const std::string& Which) {
   std::vector<std::string> args{"-n"};
@@ -109,13 +110,23 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
     ASSERT_EQ(session.Failure(), "");
     TAppFolder app;
     writeSettings(app, "[General]\r\nClearClipboardAfter=3\r\n");
-    const int pid = app.Start({}, inSession(session));
-    ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20)) << "the main window did not appear";
-
-    // Generate, go back from the first control to the list, select it all and copy it.
-    for (const char* keys : {"F5", "shift+Tab", "ctrl+a", "ctrl+c"}) session.Press(keys);
+    // Generate, go back from the first control to the list, select it all and copy it. A loaded
+    // compositor may report the new window active a moment before it passes it keys: a window
+    // whose keys were all lost is started anew, twice at most.
+    int pid = -1;
     TSelection clipboard;
-    WaitUntil([&] { return lineCount((clipboard = readSelection(session, "")).Text) == 5; }, 10);
+    for (int attempt = 0; attempt < 3 && lineCount(clipboard.Text) != 5; ++attempt) {
+      if (pid > 0) {
+        ASSERT_TRUE(running(pid)) << "the window ended on its copy";
+        kill(pid, SIGTERM);
+        WaitForExit(pid, 10);
+      }
+      pid = app.Start({}, inSession(session));
+      ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20))
+          << "the main window did not appear";
+      for (const char* keys : {"F5", "shift+Tab", "ctrl+a", "ctrl+c"}) session.Press(keys);
+      WaitUntil([&] { return lineCount((clipboard = readSelection(session, "")).Text) == 5; }, 10);
+    }
     EXPECT_EQ(lineCount(clipboard.Text), 5u) << clipboard.Text;
     EXPECT_EQ(clipboard.Problems, "");
     ASSERT_TRUE(running(pid)) << "the window ended on its copy";
@@ -182,7 +193,11 @@ TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
       // (sway and KWin pass the clipboard to XWayland only then).
       session.Start({"xev"});
       std::string x11;
-      WaitUntil([&] { return (x11 = session.Run({"xclip", "-o", "-selection", "clipboard"}).Text) == clipboard.Text; }, 10);
+      WaitUntil(
+          [&] {
+            return (x11 = session.Run({"xclip", "-o", "-selection", "clipboard"}).Text) == clipboard.Text;
+          },
+          10);
       EXPECT_EQ(x11, clipboard.Text) << "as read by xclip";
     }
 
@@ -199,10 +214,8 @@ TEST(WaylandEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboard) {
   const struct {
     TCompositor Compositor;
     bool WithXwayland;
-  } rows[] = {{TCompositor::Sway, true},
-              {TCompositor::Mutter, true},
-              {TCompositor::Mutter, false},
-              {TCompositor::KWin, true}};
+  } rows[] = {
+      {TCompositor::Sway, true}, {TCompositor::Mutter, true}, {TCompositor::Mutter, false}, {TCompositor::KWin, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(nameOf(row.Compositor)) + (row.WithXwayland ? ", XWayland" : ", no X server"));
     TWaylandSession session(row.Compositor, row.WithXwayland);

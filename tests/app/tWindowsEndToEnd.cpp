@@ -353,15 +353,7 @@ TEST(WindowsEndToEnd, WindowAndBatchRunKeepTheirMemoryPrivate) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
   chmod(pipe.c_str(), 0666);
   const int batch = app.Start({"--file", pipe}, "", /*AsUnprivileged=*/true);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        std::ifstream stat("/proc/" + std::to_string(batch) + "/wchan");
-        std::string waiting;
-        std::getline(stat, waiting);
-        return waiting.find("fifo") != std::string::npos || waiting.find("partner") != std::string::npos;
-      },
-      10))
-      << "the batch run should wait for a reader";
+  ASSERT_TRUE(WaitUntil([&] { return WaitsForPipeReader(batch); }, 10)) << "the batch run should wait for a reader";
   expectPrivate(batch);
   std::ifstream list(pipe);
   std::string first;

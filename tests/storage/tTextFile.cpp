@@ -434,28 +434,32 @@ TEST(WriteFileAtomically, AReaderWaitsUntilTheWriterIsDone) {
 }
 
 TEST(WriteFileAtomically, AWriterWaitsUntilTheReaderIsDone) {
-  for (const bool inPlace : {false, true}) {
-    if (inPlace && !runningAsRoot()) continue;
-    TTempDir dir;
-    ::chmod(dir.path().c_str(), 0755);
-    const std::string path = dir / "Settings.ini";
-    writeFile(path, "old");
-    if (inPlace) ::chown(path.c_str(), kNobody, kNobody);
-    const int reader = ::open(path.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(reader, LOCK_SH), 0);
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-      ::close(reader);  // the lock belongs to the parent's descriptor only
-      ::_exit((!inPlace || dropRoot()) && WriteFileAtomically(path, "new") ? 0 : 1);
+  for (const TWriter& write : writers) {
+    for (const bool inPlace : {false, true}) {
+      if (inPlace && !runningAsRoot()) continue;
+      TTempDir dir;
+      ::chmod(dir.path().c_str(), 0755);
+      const std::string path = dir / "Settings.ini";
+      writeFile(path, "old");
+      if (inPlace) ::chown(path.c_str(), kNobody, kNobody);
+      const int reader = ::open(path.c_str(), O_RDONLY);
+      ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+      const pid_t writer = ::fork();
+      if (writer == 0) {
+        ::close(reader);  // the lock belongs to the parent's descriptor only
+        std::string failure;
+        ::_exit((!inPlace || dropRoot()) && write.Write(path, "new", &failure) ? 0 : 1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_EQ(::waitpid(writer, nullptr, WNOHANG), 0)
+          << write.Name << " did not wait for the lock, in place: " << inPlace;
+      EXPECT_EQ(readFile(path), "old");
+      ::close(reader);
+      int status = -1;
+      ::waitpid(writer, &status, 0);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(readFile(path), "new");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(::waitpid(writer, nullptr, WNOHANG), 0) << "the writer did not wait for the lock, in place: " << inPlace;
-    EXPECT_EQ(readFile(path), "old");
-    ::close(reader);
-    int status = -1;
-    ::waitpid(writer, &status, 0);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(readFile(path), "new");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/uAppFiles.h"
 
+#include "i18n/uTranslationKit.h"
 #include "storage/uStorage.h"
 
 std::string OptionPrefix() {
@@ -27,11 +28,28 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   if (commandLine.Mode != TRunMode::File && commandLine.Mode != TRunMode::Clipboard) return commandLine;
   const std::string setSwitch = OptionPrefix() + "set";
   for (size_t i = commandLine.Mode == TRunMode::File ? 2 : 1; i < Args.size(); ++i) {
-    if (Args[i] != setSwitch) continue;
-    if (i + 1 == Args.size())
-      commandLine.SetWithoutArgument = true;
-    else
-      commandLine.Overrides.push_back(Args[++i]);
+    const bool last = i + 1 == Args.size();
+    if (Args[i] == setSwitch) {
+      if (last)
+        commandLine.SetWithoutArgument = true;
+      else
+        commandLine.Overrides.push_back(Args[++i]);
+      continue;
+    }
+    switch (LanguageSwitchOf(Args[i])) {
+      case TLanguageSwitch::WithCode:
+        break;
+      case TLanguageSwitch::CodeFollows:
+        if (last)
+          commandLine.LanguageWithoutCode = Args[i];
+        else
+          ++i;
+        break;
+      case TLanguageSwitch::None:
+        // A mistyped switch (--sett, --Set) or a stray KEY=VALUE would otherwise go unnoticed.
+        if (!commandLine.UnknownArgument) commandLine.UnknownArgument = Args[i];
+        break;
+    }
   }
   return commandLine;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,14 @@ struct TCommandLine {
   std::string OutputPath;              // the argument after "--file"; empty when there is none
   std::vector<std::string> Overrides;  // the argument after each "--set", in order
   bool SetWithoutArgument = false;     // a "--set" ends the command line
+  std::string LanguageWithoutCode;     // a "--LANG" that ends the command line, as typed
+  std::optional<std::string> UnknownArgument;  // the first argument that none of the switches takes
 };
 
 // Only the first argument decides, and only when it equals a switch byte for byte: "--file",
 // "--clipboard", "--help" (or "-h") and "--version". After "--file PATH" or "--clipboard", each
-// "--set" takes the next argument, whatever it is; other arguments (--LANG) are left to their readers.
+// "--set" takes the next argument, whatever it is, and so does "--LANG" ("--LANG=code" takes its
+// own); any other argument is unknown. The window's command line is not checked.
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args);
 
 // Exit codes of the program, for scripts that call the batch mode.

@@ -60,15 +60,23 @@ std::string unknownKeyName(const std::string& KeyValue) {
   return key.find_first_not_of(" \t") == std::string::npos ? KeyValue : key;
 }
 
-int generateInto(const TCommandLine& CommandLine, const std::vector<std::string>& Args,
-                 const std::optional<std::string>& SettingsError) {
-  TBatchMessages messages(Args);
+// Checks the command line of a batch run and applies its --set overrides. Returns the exit code of
+// a command line that cannot run, after telling why.
+std::optional<int> refuseWrongCommandLine(const TCommandLine& CommandLine, TBatchMessages& Messages) {
   if (CommandLine.Mode == TRunMode::File && CommandLine.OutputPath.empty()) {
-    messages.ShowError(OptionPrefix() + "file needs the path of the output file");
+    Messages.ShowError(OptionPrefix() + "file needs the path of the output file");
     return ecOutputFile;
   }
+  if (CommandLine.UnknownArgument) {
+    Messages.ShowError(FormatMessage(ResString(rs::sUnknownArgument), *CommandLine.UnknownArgument));
+    return ecInvalidParameters;
+  }
   if (CommandLine.SetWithoutArgument) {
-    messages.ShowError(FormatMessage(ResString(rs::sSetMissingArgument), OptionPrefix() + "set"));
+    Messages.ShowError(FormatMessage(ResString(rs::sSetMissingArgument), OptionPrefix() + "set"));
+    return ecInvalidParameters;
+  }
+  if (!CommandLine.LanguageWithoutCode.empty()) {
+    Messages.ShowError(FormatMessage(ResString(rs::sLanguageMissingArgument), CommandLine.LanguageWithoutCode));
     return ecInvalidParameters;
   }
   for (const std::string& keyValue : CommandLine.Overrides) {
@@ -76,13 +84,18 @@ int generateInto(const TCommandLine& CommandLine, const std::vector<std::string>
       case TSettings::TApplyResult::Applied:
         break;
       case TSettings::TApplyResult::MissingEquals:
-        messages.ShowError(FormatMessage(ResString(rs::sSetMissingEquals), keyValue));
+        Messages.ShowError(FormatMessage(ResString(rs::sSetMissingEquals), keyValue));
         return ecInvalidParameters;
       case TSettings::TApplyResult::UnknownKey:
-        messages.ShowError(FormatMessage(ResString(rs::sSetUnknownKey), unknownKeyName(keyValue)));
+        Messages.ShowError(FormatMessage(ResString(rs::sSetUnknownKey), unknownKeyName(keyValue)));
         return ecInvalidParameters;
     }
   }
+  return std::nullopt;
+}
+
+int generateInto(const TCommandLine& CommandLine, TBatchMessages& messages,
+                 const std::optional<std::string>& SettingsError) {
   // Passwords made with the defaults instead of the user's settings would be a wrong result.
   if (SettingsError) {
     messages.ShowError(*SettingsError);
@@ -126,12 +139,13 @@ constexpr std::string_view kUsage =
     "  -h, --help        print this text and end\n"
     "  --version         print the version and end\n"
     "\n"
-    "Only the first argument can be --file, --clipboard, --help or --version.\n"
+    "Only the first argument can be --file, --clipboard, --help or --version. After --file PATH\n"
+    "or --clipboard, any argument other than --set KEY=VALUE and --LANG is an error.\n"
     "\n"
     "Exit codes of --file and --clipboard:\n"
     "  0  the list was delivered\n"
-    "  1  the settings allow no password, or a --set names no setting or has no \"=\";\n"
-    "     nothing was written\n"
+    "  1  the settings allow no password, an argument is unknown, or a --set names no\n"
+    "     setting or has no \"=\"; nothing was written\n"
     "  2  no path after --file, or the list could not be written or put on the clipboard\n"
     "  3  Settings.ini exists but could not be read; nothing was written\n"
     "  4  any other error\n"
@@ -202,7 +216,10 @@ int RunProgram(const std::vector<std::string>& Args) {
   const std::optional<std::string> settingsError = StartUp();
   // The overrides of --set hold for this run only: what is saved at the end is the file's.
   const TSettings fileSettings = Settings;
-  const int exitCode = generateInto(commandLine, Args, settingsError);
+  TBatchMessages messages(Args);
+  // A command line that cannot run writes nothing, not even the settings.
+  if (const std::optional<int> refused = refuseWrongCommandLine(commandLine, messages)) return *refused;
+  const int exitCode = generateInto(commandLine, messages, settingsError);
   Settings = fileSettings;
   // The passwords were delivered: a lost settings file is told, the exit code stays.
   // A batch run changes no setting: it writes only what the file lacks, never over a change that

@@ -28,10 +28,12 @@ inline constexpr std::string_view sShellOpenFileError = "ushellutils.sshellopenf
 // The titles of the program's message boxes.
 inline constexpr std::string_view sWarning = "umessageboxes.swarning";
 inline constexpr std::string_view sInformation = "umessageboxes.sinformation";
-// The batch mode's errors in the per-run settings of the command line.
+// The batch mode's errors in its command line.
 inline constexpr std::string_view sSetUnknownKey = "uprogram.ssetunknownkey";
 inline constexpr std::string_view sSetMissingEquals = "uprogram.ssetmissingequals";
 inline constexpr std::string_view sSetMissingArgument = "uprogram.ssetmissingargument";
+inline constexpr std::string_view sUnknownArgument = "uprogram.sunknownargument";
+inline constexpr std::string_view sLanguageMissingArgument = "uprogram.slanguagemissingargument";
 // The settings dialog's clipboard time: the number box stands where "%s" is.
 inline constexpr std::string_view sClearClipboardAfter = "fsettings.sclearclipboardafter";
 inline constexpr std::string_view sClearClipboardNever = "fsettings.sclearclipboardnever";

@@ -84,17 +84,27 @@ std::string IcuLocaleId(std::string_view Code) {
   return id;
 }
 
+TLanguageSwitch LanguageSwitchOf(std::string_view Argument) {
+  constexpr std::string_view kSwitch = "--LANG";
+  if (Argument.size() > kSwitch.size() && Argument[kSwitch.size()] == '=' &&
+      SameCode(Argument.substr(0, kSwitch.size()), kSwitch))
+    return TLanguageSwitch::WithCode;
+  return SameCode(Argument, kSwitch) ? TLanguageSwitch::CodeFollows : TLanguageSwitch::None;
+}
+
 bool DetectLanguageIDs(const std::vector<std::string>& Arguments, std::string& Lang, std::string& FallbackLang) {
   Lang.clear();
   FallbackLang.clear();
-  constexpr std::string_view kSwitch = "--LANG";
   for (size_t i = 0; i < Arguments.size(); ++i) {
-    const std::string_view argument = Arguments[i];
-    if (argument.size() > kSwitch.size() && argument[kSwitch.size()] == '=' &&
-        SameCode(argument.substr(0, kSwitch.size()), kSwitch)) {
-      Lang = argument.substr(kSwitch.size() + 1);
-    } else if (SameCode(argument, kSwitch) && i + 1 < Arguments.size()) {
-      Lang = Arguments[++i];
+    switch (LanguageSwitchOf(Arguments[i])) {
+      case TLanguageSwitch::WithCode:
+        Lang = Arguments[i].substr(Arguments[i].find('=') + 1);
+        break;
+      case TLanguageSwitch::CodeFollows:
+        if (i + 1 < Arguments.size()) Lang = Arguments[++i];
+        break;
+      case TLanguageSwitch::None:
+        break;
     }
   }
   if (Lang.empty()) Lang = UserLocale();

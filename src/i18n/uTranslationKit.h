@@ -17,6 +17,11 @@ std::string UserLocale();
 // a script modifier becomes the script subtag ("sd_IN@devanagari" gives sd_Deva_IN).
 std::string IcuLocaleId(std::string_view Code);
 
+// How an argument of the command line stands to the language switch: none, "--LANG=code", or
+// "--LANG" alone, whose code is the next argument ("--LANG" compared without regard to case).
+enum class TLanguageSwitch { None, WithCode, CodeFollows };
+TLanguageSwitch LanguageSwitchOf(std::string_view Argument);
+
 // The language asked for, in this order: the last "--LANG=code" or "--LANG code" among Arguments
 // (the command line without the program's path; "--LANG" compared without regard to case, and
 // ignored as the last argument), then the first of LC_ALL, LC_MESSAGES and LANG that is set and

@@ -559,6 +559,39 @@ TEST(BatchMode, SetIsNeverSaved) {
   EXPECT_EQ(fresh.Read("Settings.ini"), ReadTestData("settings_default.ini"));
 }
 
+// A mistyped switch or a stray setting would otherwise make a list with settings the caller did
+// not ask for; the run stops before it writes anything, the settings included.
+TEST(BatchMode, AnUnknownArgumentStopsTheRunBeforeAnythingIsWritten) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;  // what follows "quenvar: "
+  } cases[] = {
+      {{"--file", "out.txt", "--sett", "PasswordLength=20"}, "Unknown argument: --sett"},
+      {{"--file", "out.txt", "--Set", "PasswordLength=20"}, "Unknown argument: --Set"},
+      {{"--file", "out.txt", "PasswordLength=20"}, "Unknown argument: PasswordLength=20"},
+      {{"--file", "out.txt", "--set", "UseDigits=0", "--clipboard"}, "Unknown argument: --clipboard"},
+      {{"--clipboard", ""}, "Unknown argument: "},
+      {{"--file", "out.txt", "--LANG"}, "--LANG needs a language code, such as de or pt_BR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    TAppFolder app;
+    const auto result = app.Run(c.Args);
+    EXPECT_EQ(result.ExitCode, 1);
+    std::string expected = std::string("quenvar: ") + c.Message;
+    if (expected.find("Unknown") != std::string::npos) expected += " (quenvar --help lists the accepted ones)";
+    EXPECT_EQ(result.StandardError, expected + "\n");
+    EXPECT_FALSE(app.Exists("out.txt"));
+    EXPECT_FALSE(app.Exists("Settings.ini"));
+  }
+  // What the switches take is no unknown argument, whatever it looks like.
+  TAppFolder app;
+  app.AddShippedLanguages();
+  const auto result = app.Run({"--file", "out.txt", "--LANG", "--sett", "--set", "--Set=1", "--lang=de"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.StandardError, "quenvar: Unbekannte Einstellung in --set: --Set\n");
+}
+
 TEST(BatchMode, AWrongSetStopsTheRunBeforeAnythingIsWritten) {
   const struct {
     const char* Name;

@@ -1,5 +1,6 @@
-// Settings.ini as anyone may have written it: loading never fails on content, and what was loaded
-// is saved so that loading it again gives the same settings (the second save writes the same bytes).
+// Settings.ini as anyone may have written it: a file is either refused as a whole, changing
+// nothing, or loaded and saved so that loading it again gives the same settings (the second save
+// writes the same bytes); what the program saves is never refused.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,7 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   TSettings loaded;
   loaded.SetDefaults();
-  fuzz::check(loaded.Load(input), "an existing file loads");
+  try {
+    fuzz::check(loaded.Load(input), "an existing file loads");
+  } catch (const EFileError&) {
+    TSettings defaults;
+    defaults.SetDefaults();
+    fuzz::check(defaults.Save(first) && loaded.Save(second), "a refused file changes no setting");
+    fuzz::check(ReadFileBytes(first) == ReadFileBytes(second), "a refused file changes no setting");
+    return 0;
+  }
   fuzz::check(loaded.Save(first), "the loaded settings save");
 
   TSettings again;

@@ -147,7 +147,7 @@ constexpr std::string_view kUsage =
     "  1  the settings allow no password, an argument is unknown, or a --set names no\n"
     "     setting or has no \"=\"; nothing was written\n"
     "  2  no path after --file, or the list could not be written or put on the clipboard\n"
-    "  3  Settings.ini exists but could not be read; nothing was written\n"
+    "  3  Settings.ini exists but could not be read or understood; nothing was written\n"
     "  4  any other error\n"
     "\n"
     "The settings live in Settings.ini, in the folder that Storage.ini beside the program names\n"

@@ -54,6 +54,11 @@ TIniFile TIniFile::FromText(std::string_view Text) {
   return ini;
 }
 
+bool TIniFile::HasSection(std::string_view Section) const {
+  return std::any_of(m_Sections.begin(), m_Sections.end(),
+                     [&](const TSection& s) { return SameTextAscii(s.Name, Section); });
+}
+
 std::optional<std::string> TIniFile::Read(std::string_view Section, std::string_view Key) const {
   const auto section = std::find_if(m_Sections.begin(), m_Sections.end(),
                                     [&](const TSection& s) { return SameTextAscii(s.Name, Section); });

@@ -15,6 +15,8 @@ class TIniFile {
  public:
   static TIniFile FromText(std::string_view Text);
 
+  // Whether a section of that name is there, with keys or without.
+  bool HasSection(std::string_view Section) const;
   // The value of Key in Section, or nothing when either is missing.
   std::optional<std::string> Read(std::string_view Section, std::string_view Key) const;
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -148,6 +149,49 @@ void readValue(TSettings& Target, const TKey& Key, const std::string& Value) {
              Key.Field);
 }
 
+// Whether Text is UTF-8 without NUL characters: anything else is some other encoding or no text.
+bool isPlainUtf8(std::string_view Text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
+  const auto* const end = p + Text.size();
+  while (p < end) {
+    const unsigned char lead = *p;
+    if (lead == 0) return false;
+    if (lead < 0x80) {
+      ++p;
+      continue;
+    }
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || static_cast<size_t>(end - p) < length) return false;
+    for (size_t i = 1; i < length; ++i)
+      if ((p[i] & 0xC0) != 0x80) return false;
+    // Overlong forms, surrogates and code points beyond U+10FFFF.
+    if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F) || (lead == 0xF0 && p[1] < 0x90) ||
+        (lead == 0xF4 && p[1] > 0x8F))
+      return false;
+    p += length;
+  }
+  return true;
+}
+
+// Why the bytes of a settings file cannot be taken as settings, or nothing when they can. A file
+// is understood when it is text (UTF-8, or UTF-16 with its byte-order mark, as every text file of
+// the program) and either holds nothing but blanks or has a [General] or [Location] section:
+// anything else is some other file, or this one in an encoding we do not read, and taking it as
+// defaults would lose it at the next save.
+std::optional<std::string> whyNotSettings(std::string_view Bytes, const std::string& Text) {
+  const bool utf16 = Bytes.starts_with("\xFF\xFE") || Bytes.starts_with("\xFE\xFF");
+  if (Text.find('\0') != std::string::npos || (!utf16 && !isPlainUtf8(Text)))
+    return "Not text in UTF-8 or UTF-16 with a byte-order mark";
+  if (Text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
+  const TIniFile ini = TIniFile::FromText(Text);
+  if (!ini.HasSection(generalSection) && !ini.HasSection(locationSection))
+    return "No [General] or [Location] section: not a settings file of Quenvar";
+  return std::nullopt;
+}
+
 bool holdsDefault(const TSettings& Source, const TKey& Key) {
   return std::visit([&](const auto& f) { return Source.*f.Member == f.Default; }, Key.Field);
 }
@@ -169,7 +213,10 @@ bool TSettings::Load(const std::string& FilePath) {
     return false;
   }
   std::string bytes = ReadFileBytesLocked(FilePath);
-  const TIniFile ini = TIniFile::FromText(DecodeText(bytes));
+  const std::string text = DecodeText(bytes);
+  if (const std::optional<std::string> why = whyNotSettings(bytes, text))
+    throw EFileError(FilePath, EINVAL, EFileError::TAccess::Read, *why);
+  const TIniFile ini = TIniFile::FromText(text);
   m_Loaded = TFileContent{.Missing = false, .Bytes = std::move(bytes)};
 
   for (const TKey& key : generalKeys)

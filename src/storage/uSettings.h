@@ -40,7 +40,9 @@ class TSettings {
   // Every field to its default; the location cleared, remembering off.
   void SetDefaults();
   // False, changing nothing, when no file exists at FilePath (a folder does not count). Raises
-  // EFileError, changing nothing, when the file exists but cannot be read. Otherwise reads the
+  // EFileError, changing nothing, when the file exists but cannot be read, or cannot be understood:
+  // it is not text (UTF-8, or UTF-16 with its byte-order mark, without NUL characters), or it
+  // holds more than blanks yet no [General] or [Location] section. Otherwise reads the
   // file (under a shared lock, so never half written by another run); a missing key or a value
   // that does not fit its field leaves that field as it was, except the location, which a missing
   // key clears.

@@ -11,6 +11,8 @@ namespace {
 
 void showBox(QWidget* Parent, QMessageBox::Icon Icon, const std::string& Title, const std::string& Text) {
   QMessageBox box(Icon, ToQString(Title), ToQString(Text), QMessageBox::Ok, Parent);
+  // File names, settings and translations come from outside: markup in them is shown, not obeyed.
+  box.setTextFormat(Qt::PlainText);
   SetFixedSizeDialogFrame(&box);
   box.exec();
 }

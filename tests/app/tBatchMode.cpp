@@ -286,18 +286,34 @@ TEST(BatchMode, SettingsSavedElsewhereWhileARunWaitsAreKept) {
   }
 }
 
+// A settings file that cannot be read, or is no settings file the program understands, stops the
+// run: a list made with the defaults instead would be a wrong result. The file is kept as it is.
 TEST(BatchMode, UnreadableSettingsStopTheRunAndSurvive) {
-  TAppFolder app;
-  const std::string settings = settingsWith("PasswordLength=20\r\n");
-  app.Write("Settings.ini", settings);
-  ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0), 0);
-  const auto result = app.Run({"--file", "out.txt"}, /*AsUnprivileged=*/true);
-  EXPECT_EQ(result.ExitCode, 3);
-  EXPECT_NE(result.StandardError.find(app.Path("Settings.ini")), std::string::npos) << result.StandardError;
-  EXPECT_NE(result.StandardError.find("Permission denied"), std::string::npos) << result.StandardError;
-  EXPECT_FALSE(app.Exists("out.txt"));
-  ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0644), 0);
-  EXPECT_EQ(app.Read("Settings.ini"), settings);
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    mode_t Mode;
+    const char* Reason;
+  } cases[] = {
+      {"without permission", settingsWith("PasswordLength=20\r\n"), 0, "Permission denied"},
+      {"misspelled section", "[Genral]\r\nPasswordLength=20\r\n", 0644,
+       "No [General] or [Location] section: not a settings file of Quenvar"},
+      {"UTF-16 without byte-order mark", std::string("[\0G\0e\0n\0e\0r\0a\0l\0]\0", 18), 0644,
+       "Not text in UTF-8 or UTF-16 with a byte-order mark"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppFolder app;
+    app.Write("Settings.ini", c.Bytes);
+    ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), c.Mode), 0);
+    const auto result = app.Run({"--file", "out.txt"}, /*AsUnprivileged=*/true);
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(result.StandardError,
+              "quenvar: Cannot read file \"" + app.Path("Settings.ini") + "\": " + c.Reason + "\n");
+    EXPECT_FALSE(app.Exists("out.txt"));
+    ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0644), 0);
+    EXPECT_EQ(app.Read("Settings.ini"), c.Bytes);
+  }
 }
 
 TEST(BatchMode, StorageIniMovesTheSettings) {

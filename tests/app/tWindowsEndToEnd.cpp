@@ -424,18 +424,28 @@ TEST(WindowsEndToEnd, SettingsThatCannotBeSavedAreReportedInABoxWhenTheWindowClo
 }
 
 TEST(WindowsEndToEnd, UnreadableSettingsAreReportedAndKeptWhileTheWindowGoesOn) {
-  TXvfb x;
-  TAppFolder app;
-  const std::string settings = settingsWith("PasswordLength=20\r\n");
-  app.Write("Settings.ini", settings);
-  ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0), 0);
-  const int pid = app.Start({}, x.Display(), /*AsUnprivileged=*/true);
-  ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty()) << "the warning about the settings file did not appear";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    mode_t Mode;
+  } cases[] = {
+      {"without permission", settingsWith("PasswordLength=20\r\n"), 0},
+      {"misspelled section", "[Genral]\r\nPasswordLength=20\r\n", 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TXvfb x;
+    TAppFolder app;
+    app.Write("Settings.ini", c.Bytes);
+    ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), c.Mode), 0);
+    const int pid = app.Start({}, x.Display(), /*AsUnprivileged=*/true);
+    ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty()) << "the warning about the settings file did not appear";
 
-  ASSERT_FALSE(pressInWindow(x, "Quenvar", "alt+F4").empty()) << "the main window did not appear after the warning";
-  EXPECT_EQ(WaitForExit(pid, 20), 0);
-  ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0644), 0);
-  EXPECT_EQ(app.Read("Settings.ini"), settings);
+    ASSERT_FALSE(pressInWindow(x, "Quenvar", "alt+F4").empty()) << "the main window did not appear after the warning";
+    EXPECT_EQ(WaitForExit(pid, 20), 0);
+    ASSERT_EQ(chmod(app.Path("Settings.ini").c_str(), 0644), 0);
+    EXPECT_EQ(app.Read("Settings.ini"), c.Bytes);
+  }
 }
 
 TEST(WindowsEndToEnd, LangOnTheCommandLineTranslatesTheWindows) {

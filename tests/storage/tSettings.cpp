@@ -98,6 +98,47 @@ TEST(Settings, UnreadableFileRaisesTheSystemsMessageAndChangesNothing) {
   EXPECT_EQ(savedText(settings), before);
 }
 
+// A file the program cannot understand is refused as a whole rather than read as defaults, which
+// the next save would write over it; blanks alone and a file of either section are understood.
+TEST(Settings, AFileThatIsNoSettingsFileRaisesAndChangesNothing) {
+  const std::string notText = "Not text in UTF-8 or UTF-16 with a byte-order mark";
+  const std::string noSection = "No [General] or [Location] section: not a settings file of Quenvar";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    std::string Reason;  // empty when the file is understood
+  } cases[] = {
+      {"Utf16WithoutByteOrderMark", std::string("[\0G\0e\0n\0e\0r\0a\0l\0]\0\r\0\n\0", 22), notText},
+      {"Utf32WithByteOrderMark", std::string("\xFF\xFE\0\0[\0\0\0G\0\0\0]\0\0\0", 16), notText},
+      {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10), notText},
+      {"Latin1", "[General]\r\nCustomChars=\xE9\r\n", notText},
+      {"MisspelledSection", "[Genral]\r\nPasswordLength=20\r\n", noSection},
+      {"KeysWithoutSection", "PasswordLength=20\r\n", noSection},
+      {"Blanks", " \r\n\t\r\n", ""},
+      {"SectionAlone", "[general]\r\n", ""},
+      {"LocationAlone", "[Location]\r\nMain=0\r\n", ""},
+      {"Utf16WithByteOrderMark", std::string("\xFF\xFE[\0L\0o\0c\0a\0t\0i\0o\0n\0]\0", 22), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    const std::string path = dir / "Settings.ini";
+    writeFile(path, c.Bytes);
+    TSettings settings = changed();
+    const std::string before = savedText(settings);
+    std::string reason;
+    try {
+      settings.Load(path);
+    } catch (const EFileError& e) {
+      reason = e.what();
+    }
+    EXPECT_EQ(reason, c.Reason.empty() ? "" : "Cannot read file \"" + path + "\": " + c.Reason);
+    if (!c.Reason.empty()) {
+      EXPECT_EQ(savedText(settings), before);
+    }
+  }
+}
+
 TEST(Settings, FileWithoutPermissionRaises) {
   TTempDir dir;
   ::chmod(dir.path().c_str(), 0755);

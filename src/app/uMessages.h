@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // Where the generation run reports what the user must see. The windows show message boxes;
 // the batch mode writes to standard error.
@@ -9,7 +10,13 @@ class TMessageSink {
   virtual void ShowWarning(const std::string& Message) = 0;
 };
 
-// Writes each message as one "quenvar: ..." line on standard error.
+// Message as it may safely reach a terminal. File names, settings and translations come from
+// outside, and a control character in them could move the cursor, retitle the window or clear the
+// screen: each is written as \x1b (C1 controls as \u009b); line breaks and tabs stay, CR LF
+// becomes LF. Bytes that are not UTF-8 become U+FFFD.
+std::string TerminalSafeText(std::string_view Message);
+
+// Writes each message as one "quenvar: ..." line on standard error, made TerminalSafeText.
 class TStandardErrorSink : public TMessageSink {
  public:
   void ShowWarning(const std::string& Message) override;

@@ -16,6 +16,7 @@
 
 #include "app/uAppFiles.h"
 #include "app/uGenerationRun.h"
+#include "app/uMessages.h"
 #include "storage/uShellFolders.h"
 #include "ui/uUiEntry.h"
 
@@ -121,7 +122,7 @@ int RunWindows(const std::vector<std::string>& Args) {
   std::string error;
   const auto run = reinterpret_cast<TQuenvarRunWindows>(entryPoint(QUENVAR_UI_RUN_WINDOWS, error));
   if (!run) {
-    std::fprintf(stderr, "quenvar: %s\n", error.c_str());
+    TStandardErrorSink().ShowError(error);
     return ecFailure;
   }
   // Qt keeps argc and argv for the life of the application.

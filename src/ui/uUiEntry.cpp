@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "app/uMessages.h"
 #include "ui/uClipboard.h"
 #include "ui/uClipboardServer.h"
 #include "ui/uDisplay.h"
@@ -20,8 +21,8 @@ namespace {
 
 constexpr int kWindowsFailed = 4;
 
-void reportError(const char* Message) {
-  std::fprintf(stderr, "quenvar: %s\n", Message);
+void reportError(const std::string& Message) {
+  TStandardErrorSink().ShowError(Message);
 }
 
 }  // namespace
@@ -31,8 +32,7 @@ QUENVAR_UI_EXPORT int QuenvarRunWindows(int argc, char** argv) {
     ChooseWindowPlatform();
     std::string reason;
     if (!DisplayReachable(reason)) {
-      std::fprintf(stderr, "quenvar: the window cannot be shown: %s; use --file PATH to write a list of passwords\n",
-                   reason.c_str());
+      reportError("the window cannot be shown: " + reason + "; use --file PATH to write a list of passwords");
       return kWindowsFailed;
     }
     return RunInteractive(argc, argv);

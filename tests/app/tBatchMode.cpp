@@ -401,6 +401,30 @@ TEST(BatchMode, PassphrasesFromTheShippedEffList) {
   }
 }
 
+// File names come from outside: what the run writes to the terminal about them cannot steer it
+// (retitle the window, clear the screen), and bytes that are no UTF-8 are shown as U+FFFD.
+TEST(BatchMode, MessagesShowControlCharactersEscapedAndBrokenTextReplaced) {
+  const struct {
+    std::string Folder;
+    std::string Shown;
+  } cases[] = {
+      {"\x1b]0;owned\x07\x1b[2J\r", "\\x1b]0;owned\\x07\\x1b[2J\\x0d"},
+      {"c1\xc2\x9b"
+       "31m\x7f",
+       "c1\\u009b31m\\x7f"},
+      {"bad\xff\xfe\xc3", "bad\uFFFD\uFFFD\uFFFD"},
+      {"line\r\nbreak\ttab", "line\nbreak\ttab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Folder));
+    TAppFolder app;
+    const auto result = app.Run({"--file", c.Folder + "/out.txt"});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.StandardError,
+              "quenvar: Cannot write file \"" + c.Shown + "/out.txt\": No such file or directory\n");
+  }
+}
+
 TEST(BatchMode, WordListProblemsAreReported) {
   struct {
     const char* Name;

@@ -17,10 +17,12 @@ std::string environmentValue(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-// $HOME as the user set it; the password database only when it is unset or empty.
+// $HOME as the user set it; the password database when it is unset, empty or relative. A relative
+// HOME would put the settings wherever the program happens to be started, as a relative
+// XDG_CONFIG_HOME would.
 std::string homeFolder() {
   std::string home = environmentValue("HOME");
-  if (!home.empty()) return home;
+  if (home.starts_with('/')) return home;
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
   passwd entry{};

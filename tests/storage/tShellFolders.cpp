@@ -128,7 +128,7 @@ TEST(UserProfileFolder, IsHomeOrThePasswordEntry) {
   EXPECT_EQ(UserProfileFolder(), IncludeTrailingBackslash(entry->pw_dir));
 }
 
-TEST(UserConfigFolder, IsAnAbsoluteXdgConfigHomeOrDotConfigInHome) {
+TEST(UserConfigFolder, IsAnAbsoluteXdgConfigHomeOrDotConfigInAnAbsoluteHome) {
   const passwd* entry = ::getpwuid(::getuid());
   ASSERT_NE(entry, nullptr);
   const std::string passwordHome = IncludeTrailingBackslash(entry->pw_dir);
@@ -147,6 +147,8 @@ TEST(UserConfigFolder, IsAnAbsoluteXdgConfigHomeOrDotConfigInHome) {
       // No HOME: the home folder of the password entry, as for the other folders.
       {"NoHome", std::nullopt, std::nullopt, passwordHome + ".config/"},
       {"NoHomeButAbsoluteConfigHome", std::nullopt, "/srv/conf", "/srv/conf/"},
+      {"RelativeHomeIsIgnored", "someone", std::nullopt, passwordHome + ".config/"},
+      {"DotHomeIsIgnored", ".", std::nullopt, passwordHome + ".config/"},
   };
   for (const auto& c : cases) {
     TEnvVar home("HOME", c.Home), config("XDG_CONFIG_HOME", c.ConfigHome);

@@ -116,7 +116,8 @@ std::string WordListFileOf(const TPwdGenParams& Params, TMessageSink& Messages) 
     return {};
   }
   std::string path = ResolveWordList(name);
-  if (!FileExists(path)) {
+  // A pipe or a device is there but no list: reading it says so.
+  if (const TPathKind kind = KindOfPath(path); kind == TPathKind::Missing || kind == TPathKind::Folder) {
     Messages.ShowWarning(FormatMessage(ResString(rs::sWordListFileNotFound), path));
     return {};
   }

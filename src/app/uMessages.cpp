@@ -19,6 +19,17 @@ void appendEscaped(std::string& Out, const char* Prefix, char32_t CodePoint, int
 
 }  // namespace
 
+std::string ControlsEscaped(std::string_view Value) {
+  std::string shown;
+  for (const char c : Value) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      appendEscaped(shown, "\\x", static_cast<unsigned char>(c), 2);
+    else
+      shown += c;
+  }
+  return shown;
+}
+
 std::string TerminalSafeText(std::string_view Message) {
   std::string safe;
   safe.reserve(Message.size());

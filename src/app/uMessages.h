@@ -16,6 +16,10 @@ class TMessageSink {
 // becomes LF. Bytes that are not UTF-8 become U+FFFD.
 std::string TerminalSafeText(std::string_view Message);
 
+// A value the user gave, for a message: every control character written as \x0a, line breaks and
+// tabs too, so that what is wrong with it can be seen.
+std::string ControlsEscaped(std::string_view Value);
+
 // Writes each message as one "quenvar: ..." line on standard error, made TerminalSafeText.
 class TStandardErrorSink : public TMessageSink {
  public:

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,12 @@ std::optional<int> refuseWrongCommandLine(const TCommandLine& CommandLine, TBatc
     return ecInvalidParameters;
   }
   for (const std::string& keyValue : CommandLine.Overrides) {
+    // A line break in a delimiter or in the own characters would split passwords across lines.
+    if (std::any_of(keyValue.begin(), keyValue.end(),
+                    [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; })) {
+      Messages.ShowError(FormatMessage(ResString(rs::sSetControlCharacter), ControlsEscaped(keyValue)));
+      return ecInvalidParameters;
+    }
     switch (Settings.Apply(keyValue)) {
       case TSettings::TApplyResult::Applied:
         break;

@@ -28,30 +28,45 @@ TStrengthReport TStrengthMeter::Measure(const TPwdGenParams& Params) {
   TFirstMessage message;
   const std::unique_ptr<TPwdGen> generator = CreateGenerator(Params, message);
   auto* characters = dynamic_cast<TPwdGenCharacters*>(generator.get());
-  if (!characters) return {std::nullopt, message.Text};
-  return {CharactersStrength(*characters), {}};
+  if (!characters) return {std::nullopt, message.Text, {}};
+  return {CharactersStrength(*characters), {}, {}};
+}
+
+TWordListFile ReadWordListFile(const std::string& Path) {
+  TWordListFile list{Path, RegularFileStamp(Path), {}, {}};
+  try {
+    LoadWordList(Path, list.Words);
+  } catch (const std::exception& error) {
+    list.Words.clear();
+    list.Failure = error.what();
+  }
+  return list;
+}
+
+void TStrengthMeter::AcceptList(TWordListFile List) {
+  forgetList();
+  ++m_listLoads;
+  m_words.Words = std::move(List.Words);
+  m_list = std::move(List);
 }
 
 TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
   // The checks of the generation run's word branch, in its order and with its messages.
   TFirstMessage message;
   const std::string path = WordListFileOf(Params, message);
-  if (path.empty()) return {std::nullopt, message.Text};
+  if (path.empty()) {
+    // A list that could not be read is tried again once its name has been typed anew.
+    if (m_list && !m_list->Failure.empty()) forgetList();
+    return {std::nullopt, message.Text, {}};
+  }
   // The list read last is kept while the name is being typed: coming back to it reads nothing. A
   // file gone since the check is read anyway, and fails as the run would.
-  const std::optional<TFileStamp> stamp = RegularFileStamp(path);
-  if (!stamp || path != m_listFile.Path || *stamp != m_listFile.Stamp) {
-    forgetList();
-    try {
-      ++m_listLoads;
-      LoadWordList(path, m_words.Words);
-    } catch (const std::exception& error) {
-      forgetList();
-      return {std::nullopt, error.what()};
-    }
-    if (stamp) m_listFile = {path, *stamp};
+  if (!m_list || m_list->Path != path || m_list->Stamp != RegularFileStamp(path)) {
+    if (m_readListsApart) return {std::nullopt, {}, path};
+    AcceptList(ReadWordListFile(path));
   }
-  if (m_words.Words.empty()) return {std::nullopt, ResString(rs::sWordListIsEmpty)};
+  if (!m_list->Failure.empty()) return {std::nullopt, m_list->Failure, {}};
+  if (m_words.Words.empty()) return {std::nullopt, ResString(rs::sWordListIsEmpty), {}};
 
   auto known = m_wordBits.find(Params.WordCase);
   if (known == m_wordBits.end()) {
@@ -65,11 +80,11 @@ TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
   m_words.AddRandomDigitAndSymbol = Params.AddRandomDigitAndSymbol;
   TStrength strength;
   strength.Bits = PassphraseBits(m_words, known->second);
-  return {strength, {}};
+  return {strength, {}, {}};
 }
 
 void TStrengthMeter::forgetList() {
-  m_listFile = {};
+  m_list.reset();
   m_words.Words.clear();
   m_wordBits.clear();
 }

@@ -147,7 +147,7 @@ bool ReadPOHeaderText(std::string_view Text, std::vector<std::string>& Lines) {
 }
 
 std::string ReadPOText(const std::string& FileName) {
-  const std::string bytes = ReadFileBytes(FileName);
+  const std::string bytes = ReadRegularFileBytes(FileName);
   std::string text = DecodeText(bytes);
   for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
     if (bytes.starts_with(mark)) return text;

@@ -51,7 +51,8 @@ std::string_view FindPOString(std::string_view Rest);
 
 // The text of a PO file as UTF-8: UTF-16 and UTF-8 by byte-order mark, else in the charset its
 // header's Content-Type declares (UTF-8 when it declares none or one the system cannot convert;
-// bytes invalid in the declared charset become U+FFFD). A file that cannot be read raises EFileError.
+// bytes invalid in the declared charset become U+FFFD). A file that cannot be read, is no regular
+// file or is larger than kMaxReadableFileBytes raises EFileError naming it and why.
 std::string ReadPOText(const std::string& FileName);
 
 // The lines of the header entry (the msgstr of the first `msgid ""` line), one per quoted line,

@@ -27,6 +27,7 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sSetUnknownKey, "Unknown setting in --set: %s"},
     TResourceString{rs::sSetMissingEquals, "No \"=\" in the argument of --set: %s"},
     TResourceString{rs::sSetMissingArgument, "%s needs an argument of the form Key=Value"},
+    TResourceString{rs::sSetControlCharacter, "A control character (such as a line break) in the argument of --set: %s"},
     TResourceString{rs::sUnknownArgument, "Unknown argument: %s (quenvar --help lists the accepted ones)"},
     TResourceString{rs::sLanguageMissingArgument, "%s needs a language code, such as de or pt_BR"},
     TResourceString{rs::sClearClipboardAfter, "Clear the clipboard after %s seconds"},

@@ -32,6 +32,7 @@ inline constexpr std::string_view sInformation = "umessageboxes.sinformation";
 inline constexpr std::string_view sSetUnknownKey = "uprogram.ssetunknownkey";
 inline constexpr std::string_view sSetMissingEquals = "uprogram.ssetmissingequals";
 inline constexpr std::string_view sSetMissingArgument = "uprogram.ssetmissingargument";
+inline constexpr std::string_view sSetControlCharacter = "uprogram.ssetcontrolcharacter";
 inline constexpr std::string_view sUnknownArgument = "uprogram.sunknownargument";
 inline constexpr std::string_view sLanguageMissingArgument = "uprogram.slanguagemissingargument";
 // The settings dialog's clipboard time: the number box stands where "%s" is.

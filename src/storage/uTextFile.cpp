@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -157,6 +158,54 @@ EFileError::EFileError(const std::string& FileName, int ErrorCode, TAccess Acces
 
 std::string ReadFileBytes(const std::string& path) {
   return readFile(path, false);
+}
+
+namespace {
+
+std::string sizeText(uint64_t Bytes) {
+  char text[32];
+  const double mb = static_cast<double>(Bytes) / (1024.0 * 1024.0);
+  if (Bytes % (1024 * 1024) == 0 && mb < 1024.0)
+    std::snprintf(text, sizeof text, "%.0f MB", mb);
+  else if (mb >= 1024.0)
+    std::snprintf(text, sizeof text, "%.1f GB", mb / 1024.0);
+  else
+    std::snprintf(text, sizeof text, "%.1f MB", mb);
+  return text;
+}
+
+[[noreturn]] void refuseSize(const std::string& path, uint64_t Size, size_t MaxBytes) {
+  throw EFileError(path, EFBIG, EFileError::TAccess::Read,
+                   "Too large (" + sizeText(Size) + "; at most " + sizeText(MaxBytes) + " are read)");
+}
+
+}  // namespace
+
+std::string ReadRegularFileBytes(const std::string& path, size_t MaxBytes) {
+  // Checked before opening: opening a pipe waits for a writer, and a device may act on it.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) throw EFileError(path, errno);
+  if (S_ISDIR(named.st_mode)) throw EFileError(path, EISDIR);
+  if (!S_ISREG(named.st_mode)) throw EFileError(path, EINVAL, EFileError::TAccess::Read, "Not a regular file");
+  if (static_cast<uint64_t>(named.st_size) > MaxBytes) refuseSize(path, static_cast<uint64_t>(named.st_size), MaxBytes);
+  // Non-blocking, in case another file was put there meanwhile.
+  TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) throw EFileError(path, errno);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) throw EFileError(path, errno);
+  if (!S_ISREG(st.st_mode)) throw EFileError(path, EINVAL, EFileError::TAccess::Read, "Not a regular file");
+  if (static_cast<uint64_t>(st.st_size) > MaxBytes) refuseSize(path, static_cast<uint64_t>(st.st_size), MaxBytes);
+  std::string bytes = readToEnd(file.get(), path, static_cast<size_t>(st.st_size));
+  // A file that grew while it was read.
+  if (bytes.size() > MaxBytes) refuseSize(path, bytes.size(), MaxBytes);
+  return bytes;
+}
+
+TPathKind KindOfPath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return TPathKind::Missing;
+  if (S_ISDIR(st.st_mode)) return TPathKind::Folder;
+  return S_ISREG(st.st_mode) ? TPathKind::RegularFile : TPathKind::Other;
 }
 
 std::string DecodeText(std::string_view bytes) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,20 @@ class EFileError : public std::runtime_error {
 
 // The whole content of a file. A folder, or any open or read failure, raises EFileError.
 std::string ReadFileBytes(const std::string& path);
+
+// The largest word list or translation the program reads: far beyond any real one, and small
+// enough to hold in memory a few times over.
+inline constexpr size_t kMaxReadableFileBytes = size_t{64} << 20;
+
+// ReadFileBytes for a file the user names, which may be anything: only a regular file of at most
+// MaxBytes is read. A pipe or a device is refused as "Not a regular file" without waiting on it, a
+// larger file before its first byte is read, the message giving its size. Raises EFileError,
+// naming path, on these and any open or read failure.
+std::string ReadRegularFileBytes(const std::string& path, size_t MaxBytes = kMaxReadableFileBytes);
+
+// How a path stands, links followed.
+enum class TPathKind { Missing, Folder, RegularFile, Other };
+TPathKind KindOfPath(const std::string& path);
 
 // Text as UTF-8: a UTF-8 byte-order mark is skipped, UTF-16 LE or BE (told by their byte-order
 // mark) is converted, with unpaired surrogates and a lone odd byte as U+FFFD. Anything else is

@@ -246,6 +246,8 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TFormMain::~TFormMain() {
+  // The reader hands its list to this window; what it posts is dropped with the window.
+  if (m_wordListReader.joinable()) m_wordListReader.join();
   Languages.OnLanguageSelected = nullptr;
   Languages.OnHowToTranslate = nullptr;
   // Destroying the controls moves the focus; this window must not hear of it any more.
@@ -759,9 +761,33 @@ void TFormMain::connectStrength() {
   connect(ComboBox_WordCase, &QComboBox::currentIndexChanged, this, update);
 }
 
+void TFormMain::readWordListApart(const std::string& Path) {
+  if (m_wordListReader.joinable()) return;  // the strength line is worked out again when it ends
+  m_wordListReader = std::thread([this, Path] {
+    TWordListFile list = ReadWordListFile(Path);
+    QMetaObject::invokeMethod(
+        this, [this, list = std::move(list)]() mutable { wordListRead(std::move(list)); }, Qt::QueuedConnection);
+  });
+}
+
+void TFormMain::wordListRead(TWordListFile List) {
+  m_wordListReader.join();
+  m_strengthMeter.AcceptList(std::move(List));
+  UpdateStrength();
+}
+
 void TFormMain::UpdateStrength() {
   const TPwdGenParams params = ParamsFromControls();
   const TStrengthReport report = m_strengthMeter.Measure(params);
+  if (!report.PendingList.empty()) {
+    // A large list takes a moment to read; the window goes on meanwhile.
+    Label_Strength->setText(QStringLiteral("\u2026"));
+    Label_Strength->setToolTip(QString());
+    Bar_Strength->SetFilled(0);
+    Bar_Strength->setAccessibleName(QString());
+    readWordListApart(report.PendingList);
+    return;
+  }
   if (!report.Figure) {
     Label_Strength->setText(ToQString(report.Message));
     Label_Strength->setToolTip(Label_Strength->text());  // a word list's long path may not fit

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/uGenerationRun.h"
@@ -146,8 +147,14 @@ class TFormMain : public QMainWindow {
   void setPasswordText(const QString& Text);
   QWidget* selectAllTarget() const;
 
+  // Reads Path's word list on a thread of its own, unless one is being read; the strength line
+  // is worked out again once it is there.
+  void readWordListApart(const std::string& Path);
+  void wordListRead(TWordListFile List);
+
   std::vector<TWordCaseItem> m_wordCaseItems;
-  TStrengthMeter m_strengthMeter;
+  TStrengthMeter m_strengthMeter{/*ReadListsApart=*/true};
+  std::thread m_wordListReader;
   bool m_strengthLive = false;  // the controls are filled and followed
   TQtLocatableForm* m_location = nullptr;
   TClipboardClearer* m_clipboardClearer = nullptr;

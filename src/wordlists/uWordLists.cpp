@@ -1,11 +1,12 @@
 #include "wordlists/uWordLists.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string_view>
 
-#include "storage/uFileSearcher.h"
 #include "i18n/uUnicode.h"
+#include "storage/uFileSearcher.h"
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
 
@@ -84,7 +85,11 @@ void FillWordLists(std::vector<std::string>& Target) {
 
 void LoadWordList(const std::string& Path, std::vector<std::string>& Target) {
   Target.clear();
-  Target = SplitLines(ReadTextFile(Path));
+  const std::string text = DecodeText(ReadRegularFileBytes(Path));
+  // Words never hold a NUL: such a file is some other kind of file, or UTF-16 without its mark.
+  if (text.find('\0') != std::string::npos)
+    throw EFileError(Path, EINVAL, EFileError::TAccess::Read, "Not a text file (it holds NUL bytes)");
+  Target = SplitLines(text);
 
   // The header is found before trimming: a line with blanks in front of "###" is a word.
   const auto firstWord =

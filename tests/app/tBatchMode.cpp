@@ -458,6 +458,60 @@ TEST(BatchMode, WordListProblemsAreReported) {
   }
 }
 
+// A word list may be named by any path: what is no list of words is refused at once, naming the
+// file and why, before a byte of it is read where that could hang or fill the memory.
+TEST(BatchMode, WhatIsNoWordListIsRefusedAtOnce) {
+  const struct {
+    const char* Name;
+    std::string List;    // the value of WordListName; {app} stands for the application folder
+    std::string Reason;  // what follows the file's name in the message
+  } cases[] = {
+      {"pipe", "{app}/pipe", "Not a regular file"},
+      {"device", "/dev/zero", "Not a regular file"},
+      {"NUL bytes", "{app}/binary", "Not a text file (it holds NUL bytes)"},
+      {"UTF-16 without byte-order mark", "{app}/utf16", "Not a text file (it holds NUL bytes)"},
+      {"3 GB", "{app}/huge", "Too large (3.0 GB; at most 64 MB are read)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppFolder app;
+    ASSERT_EQ(mkfifo(app.Path("pipe").c_str(), 0600), 0);
+    app.Write("binary", std::string("cat\ndog\0\x01\x02\nemu\n", 16));
+    app.Write("utf16", std::string("c\0a\0t\0\n\0", 8));
+    app.Write("huge", "cat\n");
+    ASSERT_EQ(truncate(app.Path("huge").c_str(), off_t{3} << 30), 0);
+    std::string list = c.List;
+    if (list.starts_with("{app}/")) list.replace(0, 6, app.Path(""));
+    app.Write("Settings.ini", settingsWith("GeneratorType=2\r\nWordListName=" + list + "\r\n"));
+    const auto result = app.Run({"--file", "out.txt"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.StandardError, "quenvar: Cannot read file \"" + list + "\": " + c.Reason + "\n");
+    EXPECT_FALSE(app.Exists("out.txt"));
+  }
+}
+
+// A line break in a delimiter or in the own characters would split a password across lines of the
+// list; such a --set is refused, showing where the control character is.
+TEST(BatchMode, ASetWithAControlCharacterIsRefused) {
+  for (const std::string& keyValue : {std::string("CustomChars=x\ny"), std::string("WordDelimiter=\x1b[2J")}) {
+    TAppFolder app;
+    const auto result = app.Run({"--file", "out.txt", "--set", keyValue});
+    EXPECT_EQ(result.ExitCode, 1);
+    std::string shown = keyValue;
+    shown.replace(shown.find_first_of("\n\x1b"), 1, shown.find('\n') != std::string::npos ? "\\x0a" : "\\x1b");
+    EXPECT_EQ(result.StandardError,
+              "quenvar: A control character (such as a line break) in the argument of --set: " + shown + "\n");
+    EXPECT_FALSE(app.Exists("out.txt"));
+  }
+  // A tab is a character a delimiter may well be.
+  TAppFolder app;
+  ASSERT_EQ(app.Run({"--file", "out.txt", "--set", "GeneratorType=2", "--set", "WordListName=eff_short", "--set",
+                     "WordDelimiter=\"\t\""})
+                .ExitCode,
+            0);
+  EXPECT_NE(app.Read("out.txt").find('\t'), std::string::npos);
+}
+
 TEST(BatchMode, AWordListNamedByPathIsUsed) {
   TAppFolder app;
   app.Write("lists/mine.txt", "\xEF\xBB\xBF### my words\r\nice cream\r\n");

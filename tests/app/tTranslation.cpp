@@ -2,6 +2,7 @@
 // the application folder's Languages folder only when the run has something to say.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -46,17 +47,27 @@ TEST(BatchTranslation, MessageInTheLanguageAskedFor) {
 }
 
 TEST(BatchTranslation, UnreadableTranslationIsToldAndTheRunGoesOnInEnglish) {
-  TAppFolder app;
-  app.Write("Languages/Quenvar.de.po", ReadTestData("Languages/Quenvar.de.po"));
-  ASSERT_EQ(chmod(app.Path("Languages/Quenvar.de.po").c_str(), 0), 0);
-  app.Write("Settings.ini", "[General]\r\n" + kNoCharacters);
-  const auto result = app.Run({"--file", "out.txt", "--LANG=de"}, /*AsUnprivileged=*/true);
-  EXPECT_EQ(result.ExitCode, 1);
-  const size_t failure = result.StandardError.find(app.Path("Languages/Quenvar.de.po"));
-  EXPECT_NE(failure, std::string::npos) << result.StandardError;
-  EXPECT_NE(result.StandardError.find("Permission denied"), std::string::npos) << result.StandardError;
-  // The warning about the file comes first, then the run's own message in English.
-  EXPECT_GT(result.StandardError.find(kEnglish), failure) << result.StandardError;
+  const struct {
+    const char* Name;
+    const char* Reason;
+  } cases[] = {{"without permission", "Permission denied"}, {"3 GB", "Too large (3.0 GB; at most 64 MB are read)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAppFolder app;
+    app.Write("Languages/Quenvar.de.po", ReadTestData("Languages/Quenvar.de.po"));
+    if (std::string(c.Name) == "3 GB")
+      ASSERT_EQ(truncate(app.Path("Languages/Quenvar.de.po").c_str(), off_t{3} << 30), 0);
+    else
+      ASSERT_EQ(chmod(app.Path("Languages/Quenvar.de.po").c_str(), 0), 0);
+    app.Write("Settings.ini", "[General]\r\n" + kNoCharacters);
+    const auto result = app.Run({"--file", "out.txt", "--LANG=de"}, /*AsUnprivileged=*/true);
+    EXPECT_EQ(result.ExitCode, 1);
+    const size_t failure = result.StandardError.find(app.Path("Languages/Quenvar.de.po"));
+    EXPECT_NE(failure, std::string::npos) << result.StandardError;
+    EXPECT_NE(result.StandardError.find(c.Reason), std::string::npos) << result.StandardError;
+    // The warning about the file comes first, then the run's own message in English.
+    EXPECT_GT(result.StandardError.find(kEnglish), failure) << result.StandardError;
+  }
 }
 
 TEST(BatchTranslation, RunWithNothingToSayReadsNoTranslation) {

@@ -416,6 +416,7 @@ TEST_F(FormMainTest, GenerateWithUnusableParametersWarnsAndKeepsTheList) {
     TTestFormMain& form = CreateForm();
     form.Memo_Passwords->setPlainText(QStringLiteral("keep me\n"));
     c.Set(form);
+    uitest::WaitForStrengthLine(form.Label_Strength);
     EXPECT_EQ(FromQString(form.Label_Strength->text()), c.Warning) << "the strength line says it before";
     EXPECT_EQ(form.Bar_Strength->Filled(), 0);
     TMessageBoxRecorder boxes;
@@ -440,6 +441,7 @@ struct TStrengthStep {
 void expectStrengthSteps(TTestFormMain& Form, const std::vector<TStrengthStep>& Steps) {
   for (const TStrengthStep& step : Steps) {
     step.Change(Form);
+    uitest::WaitForStrengthLine(Form.Label_Strength);
     EXPECT_EQ(FromQString(Form.Label_Strength->text()), step.Line) << step.Name;
     EXPECT_EQ(Form.Bar_Strength->Filled(), step.Filled) << step.Name;
     // The line is high enough for what it says.
@@ -548,11 +550,33 @@ TEST_F(FormMainTest, StrengthLineTakesInAWordListEditedWhileTheWindowWasInactive
   Settings.NumberOfWords = 1;
   TTestFormMain& form = CreateForm();
   ShowActive();
+  uitest::WaitForStrengthLine(form.Label_Strength);
   EXPECT_EQ(FromQString(form.Label_Strength->text()), "Strength: 1.0 bits (weak)");
   WriteBytes(WordsPath("cats.wordlist"), "cat\ndog\nemu\nfox\n");
   QEvent activation(QEvent::ActivationChange);
   QApplication::sendEvent(&form, &activation);
+  uitest::WaitForStrengthLine(form.Label_Strength);
   EXPECT_EQ(FromQString(form.Label_Strength->text()), "Strength: 2.0 bits (weak)");
+}
+
+// A word list is read apart from the window, however large: the strength line says "…" at once,
+// and the figure once the list is there.
+TEST_F(FormMainTest, StrengthLineWaitsForAWordListWithoutHoldingUpTheWindow) {
+  std::string words;
+  for (int i = 0; i < 4096; ++i) words += "word" + std::to_string(i) + "\n";
+  WriteBytes(WordsPath("many.wordlist"), QByteArray::fromStdString(words));
+  TTestFormMain& form = CreateForm();
+  form.SetGeneratorType(2);
+  form.SpinEdit_NumWords->setValue(1);
+  form.ComboBox_WordListName->setEditText(QStringLiteral("many"));
+  EXPECT_EQ(FromQString(form.Label_Strength->text()), "\u2026") << "the list was read on the window's thread";
+  EXPECT_EQ(form.Bar_Strength->Filled(), 0);
+  uitest::WaitForStrengthLine(form.Label_Strength);
+  EXPECT_EQ(FromQString(form.Label_Strength->text()), "Strength: 12.0 bits (weak)");
+  // Read once: coming back to it shows the figure at once.
+  form.ComboBox_WordListName->setEditText(QStringLiteral("man"));
+  form.ComboBox_WordListName->setEditText(QStringLiteral("many"));
+  EXPECT_EQ(FromQString(form.Label_Strength->text()), "Strength: 12.0 bits (weak)");
 }
 
 TEST_F(FormMainTest, GenerateRestoresPointerAndRedrawingWhenGeneratingFails) {

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -38,6 +40,12 @@ class TMessageBoxRecorder {
  private:
   QTimer m_timer;
 };
+
+// Waits while the strength line shows "…", as it does while a word list is read apart.
+inline void WaitForStrengthLine(const QLabel* Line) {
+  EXPECT_TRUE(QTest::qWaitFor([Line] { return Line->text() != QStringLiteral("\u2026"); }, 10000))
+      << "the word list was never read";
+}
 
 // Runs Act on the next modal dialog once it is shown; for commands that call exec().
 inline void OnNextModalDialog(std::function<void(QDialog*)> Act) {

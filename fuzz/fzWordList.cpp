@@ -1,10 +1,12 @@
 // Word list files of any bytes, as UTF-8, or as UTF-16 with or without a byte-order mark (the
-// first input byte chooses). Every word that loads is trimmed, holds no line break and is not empty.
+// first input byte chooses). A file either is refused as a whole for a NUL, leaving no words, or
+// every word that loads is trimmed, holds no line break, no NUL and is not empty.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "fzFiles.h"
+#include "storage/uTextFile.h"
 #include "wordlists/uWordLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -27,8 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string path = fuzz::writeFile("input.wordlist", file);
 
   std::vector<std::string> words{"left over"};
-  LoadWordList(path, words);
+  try {
+    LoadWordList(path, words);
+  } catch (const EFileError&) {
+    fuzz::check(words.empty(), "a refused list leaves no words");
+    return 0;
+  }
   for (const std::string& word : words) {
+    fuzz::check(word.find('\0') == std::string::npos, "no NUL in a word");
     fuzz::check(!word.empty(), "no empty word");
     fuzz::check(static_cast<unsigned char>(word.front()) > 32 && static_cast<unsigned char>(word.back()) > 32,
                 "words are trimmed");

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -369,6 +370,17 @@ std::string readAll(int fd, const std::string& path, size_t size) {
   return readToEnd(fd, path, size);
 }
 
+// Makes sure Size bytes fit in the file before its first byte changes: a file-size limit or a full
+// disk then fails the write at once. The blocks are reserved without growing the file, so a run
+// killed before the write leaves it exactly as it was. Returns an errno value, or 0; a file system
+// that reserves nothing is written all the same, a failing write putting the old bytes back.
+int reserveWithoutGrowing(int fd, size_t Size) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && Size > limit.rlim_cur) return EFBIG;
+  if (Size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(Size)) == 0) return 0;
+  return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+}
+
 // For a writable file in a folder where no new file can be made, under the caller's lock. The new
 // size is reserved before the first byte changes, so a full disk or a file-size limit changes
 // nothing; the new bytes go first and the old tail is cut right after, so a run killed in between
@@ -380,14 +392,7 @@ void rewriteInPlace(const std::string& path, const std::string& target, std::str
   if (::fstat(file.get(), &st) != 0) failWrite(path, errno);
   if (!S_ISREG(st.st_mode)) failWrite(path, EINVAL, "Not a regular file");
   const std::string old = readAll(file.get(), path, static_cast<size_t>(st.st_size));
-  if (!bytes.empty()) {
-    if (const int error = ::posix_fallocate(file.get(), 0, static_cast<off_t>(bytes.size())); error != 0) {
-      if (::fstat(file.get(), &st) == 0 && static_cast<size_t>(st.st_size) != old.size()) {
-        [[maybe_unused]] const int ignored = ::ftruncate(file.get(), static_cast<off_t>(old.size()));
-      }
-      failWrite(path, error);
-    }
-  }
+  if (const int error = reserveWithoutGrowing(file.get(), bytes.size()); error != 0) failWrite(path, error);
   if (!writeAllAt(file.get(), bytes, 0) || ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
       ::fsync(file.get()) != 0) {
     const int error = errno;
@@ -586,13 +591,17 @@ void replaceFile(const std::string& path, std::string_view bytes, const TReplace
     // clears the set-user-ID bits.
     [[maybe_unused]] const int ignored = ::fchown(file.get(), current.st_uid, current.st_gid);
   }
-  if (::fchmod(file.get(), mode) != 0) failWrite(path, errno);
+  // An unnamed file has a name of its own for a moment before it takes the file's place; a run
+  // killed right then leaves it behind, so it stays private until it is in place.
+  const bool unnamed = made.Name.empty();
+  if (!unnamed && ::fchmod(file.get(), mode) != 0) failWrite(path, errno);
   // A named file is closed first, so that a failing close (delayed write errors on some file
   // systems) keeps it out; an unnamed one needs its descriptor to get a name, and fsync has
   // reported its errors.
-  if (!made.Name.empty() && !file.close()) failWrite(path, errno);
+  if (!unnamed && !file.close()) failWrite(path, errno);
   const bool mustBeNew = rules.OnlyOver && !exists;
   if (!publishNewFile(made, path, target.Path, mustBeNew)) return;
+  if (unnamed && ::fchmod(file.get(), mode) != 0) failWrite(path, errno);
   // A named file linked as a new file keeps its temporary name until the end, for temp to remove.
   if (!mustBeNew) temp.Name.clear();
 

@@ -209,29 +209,49 @@ TEST(BatchMode, SettingsThatCannotBeSavedAreReportedAndTheListIsDelivered) {
 }
 
 // A run killed while it writes leaves no file of passwords behind: the new list and the new
-// settings have no name until they are whole. strace kills the run at its first or second flush
-// of a new file to disk.
-TEST(BatchMode, ARunKilledWhileWritingLeavesNoTemporaryFile) {
+// settings have no name until they are whole. Where the folder lets the run change the file but
+// make none, the file is rewritten in place, and a run killed before its first byte changes leaves
+// it as it was, no longer and without padding. strace kills the run at the first or second call.
+TEST(BatchMode, ARunKilledWhileWritingLeavesNoTemporaryFileAndTheOldFileWhole) {
+  constexpr uid_t kNobody = 65534;
   const struct {
     const char* Name;
-    const char* Flush;
-    bool ListBefore;
+    const char* Call;
+    const char* Output;
+    bool InPlace;
+    std::optional<std::string> ListBefore;
+    std::optional<std::string> SettingsBefore;
     bool ListAfter;
   } cases[] = {
-      {"new list", "1", false, false},
-      {"list replaced", "1", true, false},
-      {"new settings", "2", false, true},
+      {"new list", "fsync:when=1", "out.txt", false, std::nullopt, std::nullopt, false},
+      {"list replaced", "fsync:when=1", "out.txt", false, "previous list\r\n", std::nullopt, false},
+      {"new settings", "fsync:when=2", "out.txt", false, std::nullopt, std::nullopt, true},
+      {"list in place", "pwrite64:when=1", "out.txt", true, "previous list\r\n", std::nullopt, false},
+      {"settings in place", "pwrite64:when=1", "/dev/null", true, std::nullopt, settingsWith("PasswordLength=10\r\n"),
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
+    if (c.InPlace && geteuid() != 0) continue;  // only root can give the files away
     TAppFolder app;
-    if (c.ListBefore) app.Write("out.txt", "previous list\r\n");
+    if (c.ListBefore) app.Write("out.txt", *c.ListBefore);
+    if (c.SettingsBefore) app.Write("Settings.ini", *c.SettingsBefore);
     TRunOptions options;
     options.WorkingFolder = app.Path("");
+    if (c.InPlace) {
+      // The folder is root's; the files are the run's.
+      ASSERT_EQ(chmod(app.Path("").c_str(), 0755), 0);
+      for (const char* name : {"out.txt", "Settings.ini"}) {
+        if (app.Exists(name)) {
+          ASSERT_EQ(chown(app.Path(name).c_str(), kNobody, kNobody), 0);
+        }
+      }
+      options.AsUnprivileged = true;
+    }
     const auto result =
         RunProgram("/usr/bin/strace",
-                   {"-f", "-qq", "-o", "/dev/null", "-e", std::string("inject=fsync:signal=KILL:when=") + c.Flush,
-                    app.Path("quenvar"), "--file", "out.txt"},
+                   {"-f", "-qq", "-o", "/dev/null", "-e", std::string("inject=") + c.Call + ":signal=KILL",
+                    app.Path("quenvar"), "--file", c.Output},
                    options);
     EXPECT_EQ(result.ExitCode, 128 + SIGKILL) << result.StandardError;
     std::vector<std::string> left;
@@ -242,9 +262,12 @@ TEST(BatchMode, ARunKilledWhileWritingLeavesNoTemporaryFile) {
     EXPECT_EQ(left, std::vector<std::string>{});
     EXPECT_EQ(app.Exists("out.txt"), c.ListBefore || c.ListAfter);
     if (c.ListBefore) {
-      EXPECT_EQ(app.Read("out.txt"), "previous list\r\n");
+      EXPECT_EQ(app.Read("out.txt"), *c.ListBefore);
     }
-    EXPECT_FALSE(app.Exists("Settings.ini"));
+    EXPECT_EQ(app.Exists("Settings.ini"), c.SettingsBefore.has_value());
+    if (c.SettingsBefore) {
+      EXPECT_EQ(app.Read("Settings.ini"), *c.SettingsBefore);
+    }
   }
 }
 

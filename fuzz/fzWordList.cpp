@@ -1,6 +1,6 @@
 // Word list files of any bytes, as UTF-8, or as UTF-16 with or without a byte-order mark (the
-// first input byte chooses). A file either is refused as a whole for a NUL, leaving no words, or
-// every word that loads is trimmed, holds no line break, no NUL and is not empty.
+// first input byte chooses). A file either is refused as a whole for a NUL inside a word, leaving
+// no words, or every word that loads is trimmed, holds no line break, no NUL and is not empty.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

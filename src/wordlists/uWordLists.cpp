@@ -85,11 +85,7 @@ void FillWordLists(std::vector<std::string>& Target) {
 
 void LoadWordList(const std::string& Path, std::vector<std::string>& Target) {
   Target.clear();
-  const std::string text = DecodeText(ReadRegularFileBytes(Path));
-  // Words never hold a NUL: such a file is some other kind of file, or UTF-16 without its mark.
-  if (text.find('\0') != std::string::npos)
-    throw EFileError(Path, EINVAL, EFileError::TAccess::Read, "Not a text file (it holds NUL bytes)");
-  Target = SplitLines(text);
+  Target = SplitLines(DecodeText(ReadRegularFileBytes(Path)));
 
   // The header is found before trimming: a line with blanks in front of "###" is a word.
   const auto firstWord =
@@ -106,4 +102,11 @@ void LoadWordList(const std::string& Path, std::vector<std::string>& Target) {
     line.erase(0, begin);
   }
   std::erase_if(Target, [](const std::string& line) { return line.empty(); });
+  // A NUL inside a word, where trimming does not reach, means some other kind of file, or UTF-16
+  // without its mark: its "words" would make passwords of garbage.
+  if (std::any_of(Target.begin(), Target.end(),
+                  [](const std::string& word) { return word.find('\0') != std::string::npos; })) {
+    Target.clear();
+    throw EFileError(Path, EINVAL, EFileError::TAccess::Read, "Not a text file (it holds NUL bytes)");
+  }
 }

@@ -30,6 +30,6 @@ void FillWordLists(std::vector<std::string>& Target);
 // Replaces Target with the words of the file: UTF-8 or UTF-16 by byte-order mark, lines ended by
 // CR LF, LF or CR. The "###" lines at the very top are a header and are dropped; every other line
 // is trimmed of codes 0 to 32 at both ends, and blank lines are dropped. A file that cannot be
-// opened or read, is no regular file, is larger than kMaxReadableFileBytes or holds a NUL raises
-// EFileError naming it and why, with Target left empty.
+// opened or read, is no regular file, is larger than kMaxReadableFileBytes or has a NUL inside a
+// word raises EFileError naming it and why, with Target left empty.
 void LoadWordList(const std::string& Path, std::vector<std::string>& Target);

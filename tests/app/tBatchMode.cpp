@@ -499,7 +499,7 @@ TEST(BatchMode, WhatIsNoWordListIsRefusedAtOnce) {
     SCOPED_TRACE(c.Name);
     TAppFolder app;
     ASSERT_EQ(mkfifo(app.Path("pipe").c_str(), 0600), 0);
-    app.Write("binary", std::string("cat\ndog\0\x01\x02\nemu\n", 16));
+    app.Write("binary", std::string("cat\nd\0g\x01\x02\nemu\n", 16));
     app.Write("utf16", std::string("c\0a\0t\0\n\0", 8));
     app.Write("huge", "cat\n");
     ASSERT_EQ(truncate(app.Path("huge").c_str(), off_t{3} << 30), 0);

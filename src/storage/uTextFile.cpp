@@ -460,9 +460,9 @@ int lockCurrentFile(const std::string& path, const std::string& target) {
       failWrite(path, errno);
     }
     lockFile(file.get(), LOCK_EX);
-    struct stat held {
-    }, named{};
+    struct stat held {};
     if (::fstat(file.get(), &held) != 0) failWrite(path, errno);
+    struct stat named {};
     if (::stat(target.c_str(), &named) != 0) {
       if (errno == ENOENT) return -1;
       failWrite(path, errno);
@@ -543,7 +543,7 @@ bool holdsExpected(const TReplaceRules& rules, int Locked, const std::string& pa
 }
 
 void replaceFile(const std::string& path, std::string_view bytes, const TReplaceRules& rules) {
-  TTarget target = resolveTarget(path, rules.ForOutput);
+  const TTarget target = resolveTarget(path, rules.ForOutput);
   const struct stat& old = target.Status;
   if (target.Exists && (!S_ISREG(old.st_mode) || target.ThroughDescriptor)) {
     if (!rules.ForOutput) failWrite(path, EINVAL, "Not a regular file");

@@ -19,6 +19,8 @@
 #include "tAppFolder.h"
 #include "tXvfb.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 const std::string kDefaultSet = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -321,7 +323,7 @@ TEST(BatchMode, UnreadableSettingsStopTheRunAndSurvive) {
       {"without permission", settingsWith("PasswordLength=20\r\n"), 0, "Permission denied"},
       {"misspelled section", "[Genral]\r\nPasswordLength=20\r\n", 0644,
        "No [General] or [Location] section: not a settings file of Quenvar"},
-      {"UTF-16 without byte-order mark", std::string("[\0G\0e\0n\0e\0r\0a\0l\0]\0", 18), 0644,
+      {"UTF-16 without byte-order mark", "[\0G\0e\0n\0e\0r\0a\0l\0]\0"s, 0644,
        "Not text in UTF-8 or UTF-16 with a byte-order mark"},
   };
   for (const auto& c : cases) {
@@ -499,8 +501,8 @@ TEST(BatchMode, WhatIsNoWordListIsRefusedAtOnce) {
     SCOPED_TRACE(c.Name);
     TAppFolder app;
     ASSERT_EQ(mkfifo(app.Path("pipe").c_str(), 0600), 0);
-    app.Write("binary", std::string("cat\nd\0g\x01\x02\nemu\n", 16));
-    app.Write("utf16", std::string("c\0a\0t\0\n\0", 8));
+    app.Write("binary", "cat\nd\0g\x01\x02\nemu\n"s);
+    app.Write("utf16", "c\0a\0t\0\n\0"s);
     app.Write("huge", "cat\n");
     ASSERT_EQ(truncate(app.Path("huge").c_str(), off_t{3} << 30), 0);
     std::string list = c.List;

@@ -12,6 +12,8 @@
 
 using namespace storage::test;
 
+using namespace std::string_literals;
+
 namespace {
 
 const std::string defaultFile = readFile(dataFile("settings_defaults.ini"));
@@ -108,8 +110,8 @@ TEST(Settings, AFileThatIsNoSettingsFileRaisesAndChangesNothing) {
     std::string Bytes;
     std::string Reason;  // empty when the file is understood
   } cases[] = {
-      {"Utf16WithoutByteOrderMark", std::string("[\0G\0e\0n\0e\0r\0a\0l\0]\0\r\0\n\0", 22), notText},
-      {"Utf32WithByteOrderMark", std::string("\xFF\xFE\0\0[\0\0\0G\0\0\0]\0\0\0", 16), notText},
+      {"Utf16WithoutByteOrderMark", "[\0G\0e\0n\0e\0r\0a\0l\0]\0\r\0\n\0"s, notText},
+      {"Utf32WithByteOrderMark", "\xFF\xFE\0\0[\0\0\0G\0\0\0]\0\0\0"s, notText},
       {"Binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10), notText},
       {"Latin1", "[General]\r\nCustomChars=\xE9\r\n", notText},
       {"MisspelledSection", "[Genral]\r\nPasswordLength=20\r\n", noSection},
@@ -117,7 +119,7 @@ TEST(Settings, AFileThatIsNoSettingsFileRaisesAndChangesNothing) {
       {"Blanks", " \r\n\t\r\n", ""},
       {"SectionAlone", "[general]\r\n", ""},
       {"LocationAlone", "[Location]\r\nMain=0\r\n", ""},
-      {"Utf16WithByteOrderMark", std::string("\xFF\xFE[\0L\0o\0c\0a\0t\0i\0o\0n\0]\0", 22), ""},
+      {"Utf16WithByteOrderMark", "\xFF\xFE[\0L\0o\0c\0a\0t\0i\0o\0n\0]\0"s, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

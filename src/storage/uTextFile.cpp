@@ -482,10 +482,13 @@ struct TNewFile {
 };
 
 TNewFile makeNewFile(const std::string& target) {
-  const int unnamed = ::open(parentFolder(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (unnamed >= 0) return {unnamed, {}, 0};
-  // Old kernels and some file systems (network, FUSE) make no unnamed files.
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {-1, {}, errno};
+  // An unnamed file gets its name through /proc, which a container may lack.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    const int unnamed = ::open(parentFolder(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) return {unnamed, {}, 0};
+    // Old kernels and some file systems (network, FUSE) make no unnamed files.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {-1, {}, errno};
+  }
   std::string name = target + std::string(kTemporaryMark) + std::string(kTemporaryLetters, 'X');
   const int named = ::mkostemp(name.data(), O_CLOEXEC);
   if (named < 0) return {-1, {}, errno};

@@ -145,17 +145,24 @@ std::string GetLanguageCaption(const TLanguageInfo& Info) {
   return Info.LanguageName + " - " + Info.LanguageNameNative;
 }
 
-void TLanguages::LoadLanguages(const std::string& LanguagesDir, const std::string& FlagsDir) {
+std::vector<EFileError> TLanguages::LoadLanguages(const std::string& LanguagesDir, const std::string& FlagsDir) {
   FLanguageList.clear();
   std::vector<TLanguageInfo> list;
+  std::vector<EFileError> failures;
   for (const std::string& file : ListTranslationFiles(LanguagesDir)) {
     TLanguageInfo info;
-    if (!ReadLanguageInfo(file, info)) continue;
+    try {
+      if (!ReadLanguageInfo(file, info)) continue;
+    } catch (const EFileError& error) {
+      failures.push_back(error);
+      continue;
+    }
     if (!info.Country.empty()) info.FlagFileName = BuildFlagFileName(FlagsDir, info.Country);
     list.push_back(std::move(info));
   }
   FLanguageList = std::move(list);
   m_sorted = false;
+  return failures;
 }
 
 void TLanguages::sortOnce() const {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/uTextFile.h"
+
 // The translations found in the Languages folder: files named "<anything>.<code>.po", each
 // described by the header entry of its file.
 
@@ -96,8 +98,8 @@ class TLanguages {
 
   // Replaces the catalogue with every file of LanguagesDir that ReadLanguageInfo accepts, each with
   // its flag in FlagsDir when its header names a country. Duplicate codes stay. A file that cannot
-  // be read raises EFileError, leaving the catalogue empty.
-  void LoadLanguages(const std::string& LanguagesDir, const std::string& FlagsDir);
+  // be read costs only its own entry: it is left out, and why is returned, one error a file.
+  [[nodiscard]] std::vector<EFileError> LoadLanguages(const std::string& LanguagesDir, const std::string& FlagsDir);
 
   // The catalogue in menu order.
   const std::vector<TLanguageInfo>& LanguageList() const;

@@ -659,10 +659,10 @@ void TFormMain::buildLanguageMenu() {
   Languages.OnHowToTranslate = [this] { HowToTranslate(); };
   const std::string folder = LanguagesFolder();
   try {
-    Languages.LoadLanguages(folder, folder + "/Flags");
-  } catch (const EFileError& error) {
-    // English stays on offer. The file of the language in force was reported at start-up already.
-    if (error.FileName() != UnreadableTranslationFile()) ShowWarningBox(this, error.what());
+    // A file that cannot be read costs its own item only. The file of the language in force was
+    // reported at start-up already.
+    for (const EFileError& failure : Languages.LoadLanguages(folder, folder + "/Flags"))
+      if (failure.FileName() != UnreadableTranslationFile()) ShowWarningBox(this, failure.what());
   } catch (const std::exception& error) {
     ShowWarningBox(this, error.what());
   }

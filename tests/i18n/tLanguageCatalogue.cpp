@@ -177,7 +177,7 @@ TEST(LanguageCatalogue, SortedInTheUsersLocale) {
   for (const auto& c : cases) {
     const TLocaleEnvironment locale(c.Lang);
     TLanguages catalogue;
-    catalogue.LoadLanguages(dir.path(), dir / "Flags");
+    EXPECT_TRUE(catalogue.LoadLanguages(dir.path(), dir / "Flags").empty());
     std::vector<std::string> codes;
     for (const auto& info : catalogue.LanguageList()) codes.push_back(info.Code);
     EXPECT_EQ(codes, c.Codes) << c.Lang.value_or("unset");
@@ -189,7 +189,7 @@ TEST(LanguageCatalogue, EmptyOrMissingFolder) {
   for (const std::string& folder : {dir.path(), dir / "missing"}) {
     TLanguages catalogue;
     catalogue.SetLanguageCode("AUTOMATIC");
-    catalogue.LoadLanguages(folder, folder + "/Flags");
+    EXPECT_TRUE(catalogue.LoadLanguages(folder, folder + "/Flags").empty());
     EXPECT_TRUE(catalogue.LanguageList().empty());
     const auto items = catalogue.BuildMenuItems();
     EXPECT_EQ(captionsOf(items), std::vector<std::string>{"Original (English)"});
@@ -210,7 +210,7 @@ TEST(LanguageCatalogue, OneFile) {
 
   TLanguages catalogue;
   catalogue.SetLanguageCode("DEFAULT");
-  catalogue.LoadLanguages(dir.path(), dir / "Flags");
+  EXPECT_TRUE(catalogue.LoadLanguages(dir.path(), dir / "Flags").empty());
   ASSERT_EQ(catalogue.LanguageList().size(), 1u);
   const TLanguageInfo& german = catalogue.LanguageList()[0];
   EXPECT_EQ(german.FileName, dir / "Quenvar.de.po");
@@ -247,6 +247,23 @@ TEST(LanguageCatalogue, OneFile) {
   EXPECT_TRUE(selected.empty());
 }
 
+// One translation that cannot be read, in force or not, costs only its own item: the other
+// languages and the automatic choice stay on offer, and the failure names the file.
+TEST(LanguageCatalogue, AnUnreadableFileCostsOnlyItsOwnItem) {
+  const TTempDir dir;
+  writeFile(dir / "Quenvar.de.po", header("German", "Deutsch", "DE", "Germany"));
+  std::filesystem::create_symlink("/proc/self/mem", dir / "Quenvar.fr.po");  // opens, but every read fails
+  writeFile(dir / "Quenvar.nl.po", header("Dutch", "Nederlands", "NL", "Netherlands"));
+  TLanguages catalogue;
+  catalogue.SetLanguageCode("fr");
+  const std::vector<EFileError> failures = catalogue.LoadLanguages(dir.path(), dir / "Flags");
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].FileName(), dir / "Quenvar.fr.po");
+  EXPECT_EQ(
+      captionsOf(catalogue.BuildMenuItems()),
+      (std::vector<std::string>{"Original (English)", "Autodetect", "-", "Dutch - Nederlands", "German - Deutsch"}));
+}
+
 TEST(LanguageCatalogue, CheckedItemFollowsTheCodeInForceAndShowsNoFlag) {
   const TTempDir dir;
   writeFile(dir / "Quenvar.pt_BR.po", header("Portuguese", "Português", "BR", "Brazil"));
@@ -262,7 +279,7 @@ TEST(LanguageCatalogue, CheckedItemFollowsTheCodeInForceAndShowsNoFlag) {
   for (const auto& c : cases) {
     TLanguages catalogue;
     catalogue.SetLanguageCode(c.Code);
-    catalogue.LoadLanguages(dir.path(), dir / "Flags");
+    EXPECT_TRUE(catalogue.LoadLanguages(dir.path(), dir / "Flags").empty());
     std::vector<bool> checked;
     for (const auto& item : catalogue.BuildMenuItems()) {
       if (item.Kind != TKind::Language) continue;
@@ -283,7 +300,7 @@ TEST(LanguageCatalogue, TwoFilesWithTheSameCode) {
 
   TLanguages catalogue;
   catalogue.SetLanguageCode("De");
-  catalogue.LoadLanguages(dir.path(), dir / "Flags");
+  EXPECT_TRUE(catalogue.LoadLanguages(dir.path(), dir / "Flags").empty());
   const auto items = catalogue.BuildMenuItems();
   EXPECT_EQ(captionsOf(items), (std::vector<std::string>{"Original (English)", "Autodetect", "-", "French",
                                                          "German - Deutsch", "German - Deutsch"}));
@@ -320,7 +337,7 @@ TEST(LanguageCatalogueDeathTest, OnlyTheOrderLoadsIcu) {
       {
         int code = IcuLoaded() ? 1 : 0;
         TLanguages catalogue;
-        catalogue.LoadLanguages(dir.path(), dir / "Flags");
+        if (!catalogue.LoadLanguages(dir.path(), dir / "Flags").empty()) code = 5;
         std::string fileName;
         FindTranslationFile(dir.path(), "de", fileName);
         if (code == 0 && IcuLoaded()) code = 2;

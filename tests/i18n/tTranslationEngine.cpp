@@ -172,15 +172,11 @@ TEST_F(TranslationEngineTest, FoundButUnreadableFileLeavesEnglishAndAMessage) {
       english = english && ResString(entry.Identifier) == entry.English;
     // Checked by the result: a failed expectation in the child would not reach the test.
     const bool named = load.Failure == "Cannot read file \"" + french + "\": Permission denied";
-    // The catalogue does not handle it either: the error reaches whoever builds the menu.
-    bool raised = false;
-    try {
-      TLanguages catalogue;
-      catalogue.LoadLanguages(languagesDir(), languagesDir() + "/Flags");
-    } catch (const EFileError& error) {
-      raised = error.FileName() == french;
-    }
-    return german && !load.Translated && load.FileName == french && named && english && raised;
+    // The catalogue leaves the file out and returns why, for whoever builds the menu to tell.
+    TLanguages catalogue;
+    const std::vector<EFileError> failures = catalogue.LoadLanguages(languagesDir(), languagesDir() + "/Flags");
+    const bool returned = failures.size() == 1 && failures[0].FileName() == french;
+    return german && !load.Translated && load.FileName == french && named && english && returned;
   }));
 }
 

@@ -1001,6 +1001,25 @@ TEST_F(FormMainTest, LanguageMenuListsTheTranslationsOfTheLanguagesFolder) {
             "Language: German - Deutsch\r\nTranslators: Anna Beispiel, Ben Muster");
 }
 
+// A translation that cannot be read is told and costs only its own item in the menu.
+TEST_F(FormMainTest, AnUnreadableTranslationCostsOnlyItsOwnMenuItem) {
+  const QString folder = TempPath("languages");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(QUENVAR_TEST_DATA "/languages/one/Quenvar.de.po", folder + "/Quenvar.de.po"));
+  const QString broken = folder + "/Quenvar.fr.po";
+  ASSERT_TRUE(QFile::link("/proc/self/mem", broken));  // opens, but every read fails
+  SetLanguagesFolder(FromQString(folder));
+  Languages.SetLanguageCode("AUTOMATIC");
+  TMessageBoxRecorder boxes;
+  TTestFormMain& form = CreateForm();
+  const QList<QAction*> items = Child<QMenu>(&form, "MI_Language")->actions();
+  ASSERT_EQ(items.size(), 6);
+  EXPECT_EQ(items[1]->text(), "Autodetect");
+  EXPECT_EQ(items[3]->text(), "German - Deutsch");
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text, "Cannot read file \"" + FromQString(broken) + "\": Input/output error");
+}
+
 TEST_F(FormMainTest, LanguageMenuOffersOriginalEnglishAndHowToTranslate) {
   struct {
     const char* Saved;

@@ -19,7 +19,7 @@ const std::string kLanguagesData = QUENVAR_TEST_DATA "/languages/";
 class LanguageMenuTest : public ::testing::Test {
  protected:
   void build(const char* Folder, const char* Code, bool HowTo = true) {
-    m_catalogue.LoadLanguages(kLanguagesData + Folder, kLanguagesData + Folder + "/Flags");
+    EXPECT_TRUE(m_catalogue.LoadLanguages(kLanguagesData + Folder, kLanguagesData + Folder + "/Flags").empty());
     m_catalogue.SetLanguageCode(Code);
     m_catalogue.OnLanguageSelected = [this](const std::string& LangCode) { m_selected.push_back(LangCode); };
     if (HowTo) m_catalogue.OnHowToTranslate = [this] { ++m_howTo; };

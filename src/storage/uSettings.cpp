@@ -272,8 +272,9 @@ bool TSettings::write(const std::string& FilePath, const TFileContent* OnlyOver)
     if (OnlyOver && !OnlyOver->Missing && OnlyOver->Bytes == text) return true;
     struct stat st {};
     if (::stat(FilePath.c_str(), &st) == 0) {
-      // A run that changed nothing leaves the file as it is: no write, no sync.
-      if (S_ISREG(st.st_mode) && ReadFileBytesLocked(FilePath) == text) return true;
+      // A run that changed nothing leaves the file as it is: no write, no sync. With OnlyOver the
+      // write compares under the lock itself.
+      if (!OnlyOver && S_ISREG(st.st_mode) && ReadFileBytesLocked(FilePath) == text) return true;
     } else if (errno == ENOENT) {
       const std::filesystem::path folder = std::filesystem::path(FilePath).parent_path();
       std::error_code error;

@@ -94,8 +94,11 @@ void TFormAbout::buildLayout() {
   header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(0);
   auto* headerRow = new QHBoxLayout;
-  headerRow->setContentsMargins(22, 8, 12, 0);
+  // Margins that differ on the two sides are spacings of the rows and columns, which mirror with
+  // the window; a layout's own margins do not.
+  headerRow->setContentsMargins(12, 8, 12, 0);
   headerRow->setSpacing(24);
+  headerRow->addSpacing(22 - 12);
   header->addLayout(headerRow, 1);
 
   Image_Icon = newLabel(Panel_Header, "Image_Icon");
@@ -112,7 +115,7 @@ void TFormAbout::buildLayout() {
   titleFont.setPixelSize(29);
   Label_Title->setFont(titleFont);
   Label_Title->setMinimumHeight(46);
-  Label_Title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label_Title->setAlignment(Qt::AlignLeading | Qt::AlignTop);
   Label_Version = newLabel(Panel_Header, "Label_Version", "Version:");
   Label_Version->setMinimumHeight(18);
   Label_Date = newLabel(Panel_Header, "Label_Date", "Date:");
@@ -137,11 +140,12 @@ void TFormAbout::buildLayout() {
   header->addWidget(Bevel_Header);
 
   auto* body = new QGridLayout;
-  body->setContentsMargins(32, 15, 12, 8);
+  body->setContentsMargins(12, 15, 12, 8);
   body->setHorizontalSpacing(8);
   body->setVerticalSpacing(0);
-  body->setColumnMinimumWidth(0, 128 - 32 - 8);
-  body->setColumnStretch(1, 1);
+  body->setColumnMinimumWidth(0, 32 - 12);
+  body->setColumnMinimumWidth(1, 128 - 32 - 8);
+  body->setColumnStretch(2, 1);
   root->addLayout(body, 1);
 
   Label_Author2 = newLabel(this, "Label_Author2", "Author:");
@@ -155,8 +159,8 @@ void TFormAbout::buildLayout() {
   for (int row = 0; row < 3; ++row) {
     makeBold(rows[row][0]);
     body->setRowMinimumHeight(row, 24);
-    body->addWidget(rows[row][0], row, 0, Qt::AlignLeft | Qt::AlignTop);
-    body->addWidget(rows[row][1], row, 1, Qt::AlignLeft | Qt::AlignTop);
+    body->addWidget(rows[row][0], row, 1, Qt::AlignLeading | Qt::AlignTop);
+    body->addWidget(rows[row][1], row, 2, Qt::AlignLeading | Qt::AlignTop);
   }
   makeLink(Label_Email);
   makeLink(Label_Website);

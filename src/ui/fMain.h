@@ -9,6 +9,9 @@
 #include "app/uGenerationRun.h"
 #include "app/uStrengthMeter.h"
 #include "engine/uPasswordGenerator.h"
+#include "ui/uCharactersPage.h"
+#include "ui/uPasswordList.h"
+#include "ui/uWordsPage.h"
 
 class QAction;
 class QCheckBox;
@@ -16,7 +19,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -35,8 +37,9 @@ class TFormMain : public QMainWindow {
   ~TFormMain() override;
 
   QTabWidget* PageControl_Parameters;
-  QWidget* TabSheet_Characters;
-  QWidget* TabSheet_Words;
+  TCharactersPage* TabSheet_Characters;
+  TWordsPage* TabSheet_Words;
+  // The controls of the two pages, named here as well.
   QSpinBox* SpinEdit_PasswordLength;
   QCheckBox* CB_UseLowerLetters;
   QCheckBox* CB_UseUpperLetters;
@@ -59,7 +62,7 @@ class TFormMain : public QMainWindow {
   // The strength of the parameters shown, or why nothing can be generated with them.
   TStrengthBar* Bar_Strength;
   QLabel* Label_Strength;
-  QPlainTextEdit* Memo_Passwords;
+  TPasswordList* Memo_Passwords;
 
   QAction* ActionSelectAll;
   QAction* ActionGenerate;
@@ -86,13 +89,6 @@ class TFormMain : public QMainWindow {
   void SetGeneratorType(int32_t Type);
   TPwdGenParams ParamsFromControls() const;
 
-  // The filter text of a file dialog: "Description (mask)|mask|..." for each pair both lists have.
-  static std::string BuildDialogFilter(const std::vector<std::string>& Descriptions,
-                                       const std::vector<std::string>& Masks);
-  // The same filter in Qt's form, "Description (patterns);;...". "*.*" matches every file, as it
-  // does on Windows.
-  static QString ToQtDialogFilter(const std::string& Filter);
-
   // The password list as lines: the text split at line breaks; a final line break ends the last
   // line and starts no new one.
   std::vector<std::string> PasswordLines() const;
@@ -113,8 +109,6 @@ class TFormMain : public QMainWindow {
   void ActionHelpExecute();
   void ActionForumExecute();
   void SpeedButton_SelectWordListFileClick();
-  void Edit_CustomCharsChange();
-  void CB_CustomFormatChange();
   void UpdateStrength();
   void LanguageSelected(const std::string& LangCode);
   void HowToTranslate();
@@ -133,6 +127,7 @@ class TFormMain : public QMainWindow {
  private:
   void createActions();
   void createControls();
+  void layOut();
   void createMenus();
   // Names that follow the translated texts of the controls they belong to.
   void nameControlsAfterTranslation();
@@ -143,8 +138,6 @@ class TFormMain : public QMainWindow {
   void FormCloseQuery(bool& CanClose);
   void buildLanguageMenu();
   void connectStrength();
-  void changePasswordLines(void (*Change)(std::vector<std::string>&));
-  void setPasswordText(const QString& Text);
   QWidget* selectAllTarget() const;
 
   // Reads Path's word list on a thread of its own, unless one is being read; the strength line
@@ -152,7 +145,6 @@ class TFormMain : public QMainWindow {
   void readWordListApart(const std::string& Path);
   void wordListRead(TWordListFile List);
 
-  std::vector<TWordCaseItem> m_wordCaseItems;
   TStrengthMeter m_strengthMeter{/*ReadListsApart=*/true};
   std::thread m_wordListReader;
   bool m_strengthLive = false;  // the controls are filled and followed

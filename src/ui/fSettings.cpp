@@ -1,6 +1,7 @@
 #include "ui/fSettings.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,11 +85,15 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   clearRow->addWidget(Label_ClearClipboardSeconds);
   clearRow->addStretch(1);
 
-  auto* general = new QVBoxLayout(GroupBox_General);
-  general->setContentsMargins(24, 8, 8, 8);
-  general->addWidget(CheckBox_RememberLocationMainWindow);
-  general->addLayout(clearRow);
-  general->addStretch(1);
+  // The indent is a column of its own, which mirrors with the dialog.
+  auto* general = new QGridLayout(GroupBox_General);
+  general->setContentsMargins(8, 8, 8, 8);
+  general->setHorizontalSpacing(0);
+  clearRow->setSpacing(general->verticalSpacing());  // the style's gap, as between the rows
+  general->setColumnMinimumWidth(0, 16);
+  general->addWidget(CheckBox_RememberLocationMainWindow, 0, 1);
+  general->addLayout(clearRow, 1, 1);
+  general->setRowStretch(2, 1);
 
   BB_Save = newButton(this, "BB_Save", QStringLiteral("Save"));
   SetButtonIcon(BB_Save, QIcon(QStringLiteral(":/icons/save.svg")));

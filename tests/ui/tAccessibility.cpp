@@ -123,7 +123,7 @@ TEST_F(AccessibilityTest, EveryControlTabReachesHasANameInEnglishAndTranslated) 
       main.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
       std::vector<std::string> checked;
-      for (QWidget* page : {main.TabSheet_Characters, main.TabSheet_Words}) {
+      for (QWidget* page : {static_cast<QWidget*>(main.TabSheet_Characters), static_cast<QWidget*>(main.TabSheet_Words)}) {
         main.PageControl_Parameters->setCurrentWidget(page);
         QApplication::processEvents();
         for (const std::string& name : checkTabStops(&main, "main window, " + FromQString(page->objectName())))

@@ -39,6 +39,7 @@
 #include "tUiTestKit.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
+#include "ui/uFileDialogs.h"
 #include "ui/uLanguageMenu.h"
 #include "ui/uQtText.h"
 #include "ui/uStrengthBar.h"
@@ -942,8 +943,8 @@ TEST_F(FormMainTest, DialogFilterPairsDescriptionsWithMasks) {
       {{}, {"*.txt"}, "", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TFormMain::BuildDialogFilter(c.Descriptions, c.Masks), c.Filter);
-    EXPECT_EQ(TFormMain::ToQtDialogFilter(c.Filter), c.QtFilter);
+    EXPECT_EQ(BuildDialogFilter(c.Descriptions, c.Masks), c.Filter);
+    EXPECT_EQ(ToQtDialogFilter(c.Filter), c.QtFilter);
   }
 }
 

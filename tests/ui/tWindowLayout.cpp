@@ -11,7 +11,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -222,6 +224,89 @@ TEST_F(WindowLayoutTest, EveryTextShowsWholeInEveryLanguage) {
     SetCurrentTranslator(nullptr);
     ResetResStrings();
   }
+}
+
+// Where each named, visible widget of Window is, in the window's coordinates.
+std::map<std::string, QRect> placesOf(QWidget* Window) {
+  std::map<std::string, QRect> places;
+  for (QWidget* widget : Window->findChildren<QWidget*>()) {
+    if (!widget->isVisible() || widget->window() != Window || widget->objectName().isEmpty()) continue;
+    // Qt's own parts share their names; their owner tells them apart.
+    std::string name = FromQString(widget->objectName());
+    if (name.starts_with("qt_") && widget->parentWidget())
+      name = FromQString(widget->parentWidget()->objectName()) + "/" + name;
+    places[name] = QRect(widget->mapTo(Window, QPoint(0, 0)), widget->size());
+  }
+  return places;
+}
+
+std::string rectText(const QRect& Rect) {
+  return std::to_string(Rect.x()) + "," + std::to_string(Rect.y()) + " " + sizeText(Rect.size());
+}
+
+// Right to left, every window is its left-to-right self in a mirror: each control as far from the
+// right edge as it is from the left one there, margins and gaps included.
+TEST_F(WindowLayoutTest, RightToLeftWindowsAreMirrorImagesOfLeftToRightOnes) {
+  for (const TLanguageCase& language : {languageCases()[0], languageCases()[1]}) {
+    language.Install();
+    for (const TWindowKind& kind : kWindows) {
+      std::map<std::string, QRect> places[2];
+      int widths[2] = {};
+      for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QApplication::setLayoutDirection(direction);
+        const std::unique_ptr<QWidget> window = kind.Make();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+        // Every page of a tab widget in turn.
+        for (QTabWidget* pages : window->findChildren<QTabWidget*>())
+          for (int page = pages->count() - 1; page >= 0; --page) {
+            pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            places[direction == Qt::RightToLeft].merge(placesOf(window.get()));
+          }
+        places[direction == Qt::RightToLeft].merge(placesOf(window.get()));
+        widths[direction == Qt::RightToLeft] = window->width();
+      }
+      const std::string where = language.Name + ", " + kind.Name + " window: ";
+      ASSERT_EQ(widths[0], widths[1]) << where;
+      ASSERT_FALSE(places[0].empty()) << where;
+      for (const auto& [name, leftToRight] : places[0]) {
+        const QRect mirrored(widths[0] - leftToRight.x() - leftToRight.width(), leftToRight.y(), leftToRight.width(),
+                             leftToRight.height());
+        const auto found = places[1].find(name);
+        ASSERT_NE(found, places[1].end()) << where << name;
+        EXPECT_EQ(rectText(found->second), rectText(mirrored)) << where << name << " (left to right at "
+                                                               << rectText(leftToRight) << ")";
+      }
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    SetCurrentTranslator(nullptr);
+    ResetResStrings();
+  }
+}
+
+// Where the English windows put their controls, from their design; QUENVAR_WRITE_PLACES=1 writes
+// the file anew after a deliberate change.
+TEST_F(WindowLayoutTest, EnglishWindowsKeepTheirDesignPlaces) {
+  const std::string file = QUENVAR_TEST_DATA "/english-places.txt";
+  std::ostringstream shown;
+  for (const TWindowKind& kind : kWindows) {
+    const std::unique_ptr<QWidget> window = kind.Make();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+    shown << kind.Name << " " << sizeText(window->size()) << "\n";
+    for (const auto& [name, place] : placesOf(window.get()))
+      if (name.find("qt_") == std::string::npos) shown << "  " << name << " " << rectText(place) << "\n";
+  }
+  if (std::getenv("QUENVAR_WRITE_PLACES")) {
+    std::ofstream(file) << shown.str();
+    GTEST_SKIP() << "written to " << file;
+  }
+  std::ifstream stored(file);
+  ASSERT_TRUE(stored) << file;
+  EXPECT_EQ(shown.str(), std::string(std::istreambuf_iterator<char>(stored), {}));
 }
 
 }  // namespace

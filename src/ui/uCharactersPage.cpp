@@ -1,0 +1,110 @@
+#include "ui/uCharactersPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <algorithm>
+#include <iterator>
+
+#include "ui/uFormControls.h"
+
+using namespace mainlayout;
+
+TCharactersPage::TCharactersPage(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("TabSheet_Characters"));
+  createControls();
+  layOut();
+  connect(Edit_CustomChars, &QLineEdit::textChanged, this,
+          [this](const QString& Text) { CB_UseCustomChars->setChecked(!Text.isEmpty()); });
+  connect(CB_CustomFormat, &QComboBox::editTextChanged, this,
+          [this](const QString& Text) { CB_UseCustomFormat->setChecked(!Text.isEmpty()); });
+}
+
+void TCharactersPage::createControls() {
+  SpinEdit_PasswordLength = NewSpinEdit(this, "SpinEdit_PasswordLength", 1, 1000, 10, 82);
+  CB_UseLowerLetters = NewCheckBox(this, "CB_UseLowerLetters", QStringLiteral(" abcdef..."), true);
+  CB_UseUpperLetters = NewCheckBox(this, "CB_UseUpperLetters", QStringLiteral(" ABCDEF..."), true);
+  CB_UseDigits = NewCheckBox(this, "CB_UseDigits", QStringLiteral(" 1234567890"), true);
+  CB_DoubleDigitProbability = NewCheckBox(this, "CB_DoubleDigitProbability", QStringLiteral(" 11223344..."), true);
+  CB_NoSimilarChars = NewCheckBox(this, "CB_NoSimilarChars", QStringLiteral(" 1, i, I, l, 0, o, O"), true);
+  CB_UseCustomChars = NewCheckBox(this, "CB_UseCustomChars", QString(), false);
+  CB_UseCustomChars->setToolTip(QStringLiteral("Use custom characters"));
+  Edit_CustomChars = new QLineEdit(this);
+  Edit_CustomChars->setObjectName(QStringLiteral("Edit_CustomChars"));
+  Edit_CustomChars->setFixedWidth(100);
+  CB_UseCustomFormat = NewCheckBox(this, "CB_UseCustomFormat", QString(), false);
+  CB_UseCustomFormat->setToolTip(QStringLiteral("Use custom format"));
+  CB_CustomFormat = NewEditableCombo(this, "CB_CustomFormat");
+  CB_CustomFormat->addItems({QStringLiteral("4-*-4"), QStringLiteral("2-*-*-2"), QStringLiteral("{8-4-4-4-12}")});
+  CB_CustomFormat->setFixedWidth(std::max(100, WidthForItems(CB_CustomFormat, fontMetrics())));
+  CB_CustomFormat->setCurrentIndex(-1);
+  CB_CustomFormat->setEditText(QString());
+}
+
+void TCharactersPage::layOut() {
+  // The margin before the labels is a column of its own, which mirrors with the window; there is
+  // none after the controls: they are aligned to the labels and leave their spare room at the end.
+  // One grid for the whole page: a label that grows with its translation widens its column.
+  auto* rows = new QGridLayout(this);
+  rows->setContentsMargins(0, kMargin, 0, 0);
+  rows->setHorizontalSpacing(0);
+  rows->setVerticalSpacing(0);
+  rows->setColumnMinimumWidth(0, kMargin);
+  rows->setColumnMinimumWidth(1, kLabelColumn);
+  rows->setColumnStretch(2, 1);
+
+  const auto withSwitch = [](QCheckBox* Switch, QWidget* Field) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    Switch->setFixedWidth(22);  // the field starts at x 230
+    row->addWidget(Switch);
+    row->addWidget(Field);
+    row->addStretch(1);
+    return row;
+  };
+  struct TRow {
+    const char* LabelName;
+    QString Label;
+    QWidget* Buddy;  // the check box has a name of its own where the row also has a field
+    int Pitch;       // distance to the next row's top
+  };
+  const TRow labels[] = {
+      {"Label_PasswordLength", QStringLiteral("Password length:"), SpinEdit_PasswordLength, 32},
+      {"Label_UseLowerLetters", QStringLiteral("Use lower letters:"), CB_UseLowerLetters, 24},
+      {"Label_UseUpperLetters", QStringLiteral("Use upper letters:"), CB_UseUpperLetters, 24},
+      {"Label_UseDigits", QStringLiteral("Use digits:"), CB_UseDigits, 24},
+      {"Label_DoubleDigitProbability", QStringLiteral("Double probability of digits:"), CB_DoubleDigitProbability, 24},
+      {"Label_NoSimilarChars", QStringLiteral("No similar characters:"), CB_NoSimilarChars, 26},
+      {"Label_UseCustomChars", QStringLiteral("Use custom characters:"), Edit_CustomChars, 32},
+      {"Label_UseCustomFormat", QStringLiteral("Use custom format:"), CB_CustomFormat, 30},
+  };
+  for (int row = 0; row < static_cast<int>(std::size(labels)); ++row) {
+    const TRow& line = labels[row];
+    rows->addWidget(NewLabel(this, line.LabelName, line.Label, line.Buddy), row, 1);
+    rows->setRowMinimumHeight(row, line.Pitch);
+  }
+  rows->addWidget(SpinEdit_PasswordLength, 0, 2, Qt::AlignLeading);
+  rows->addWidget(CB_UseLowerLetters, 1, 2);
+  rows->addWidget(CB_UseUpperLetters, 2, 2);
+  rows->addWidget(CB_UseDigits, 3, 2);
+  rows->addWidget(CB_DoubleDigitProbability, 4, 2);
+  rows->addWidget(CB_NoSimilarChars, 5, 2);
+  rows->addLayout(withSwitch(CB_UseCustomChars, Edit_CustomChars), 6, 2);
+  rows->addLayout(withSwitch(CB_UseCustomFormat, CB_CustomFormat), 7, 2);
+  rows->setRowStretch(8, 1);
+}
+
+std::array<QCheckBox*, 5> TCharactersPage::Samples() const {
+  return {CB_UseLowerLetters, CB_UseUpperLetters, CB_UseDigits, CB_DoubleDigitProbability, CB_NoSimilarChars};
+}
+
+void TCharactersPage::SetTabOrder() {
+  QWidget* const order[] = {SpinEdit_PasswordLength,   CB_UseLowerLetters, CB_UseUpperLetters, CB_UseDigits,
+                            CB_DoubleDigitProbability, CB_NoSimilarChars,  CB_UseCustomChars,  Edit_CustomChars,
+                            CB_UseCustomFormat,        CB_CustomFormat};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}

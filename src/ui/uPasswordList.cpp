@@ -1,0 +1,72 @@
+#include "ui/uPasswordList.h"
+
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+#include "ui/uClipboard.h"
+#include "ui/uFormControls.h"
+#include "ui/uQtText.h"
+
+namespace {
+
+QString joinLines(const std::vector<std::string>& Lines) {
+  std::string text;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += Lines[i];
+  }
+  return ToQString(text);
+}
+
+}  // namespace
+
+TPasswordList::TPasswordList(QWidget* Parent) : QPlainTextEdit(Parent) {
+  setObjectName(QStringLiteral("Memo_Passwords"));
+  QFont listFont(QStringLiteral("Courier New"));
+  listFont.setStyleHint(QFont::Monospace);  // any fixed-pitch font where Courier New is missing
+  listFont.setFixedPitch(true);
+  listFont.setPixelSize(mainlayout::kFontPixels);
+  setFont(listFont);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
+}
+
+std::vector<std::string> TPasswordList::Lines() const {
+  const std::string text = FromQString(toPlainText());
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void TPasswordList::ShowLines(const std::vector<std::string>& Lines) {
+  setPlainText(joinLines(Lines));
+}
+
+void TPasswordList::ChangeLines(void (*Change)(std::vector<std::string>&)) {
+  const QString before = toPlainText();
+  std::vector<std::string> lines = Lines();
+  if (lines.empty()) return;
+  Change(lines);
+  QString after = joinLines(lines);
+  if (before.endsWith(QLatin1Char('\n'))) after += QLatin1Char('\n');
+  if (after == before) return;
+  // One edit step, so the user can undo a command that changed the list.
+  QTextCursor cursor(document());
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(after);
+}
+
+QMimeData* TPasswordList::createMimeDataFromSelection() const {
+  return NewSecretTextData(textCursor().selection().toPlainText());
+}

@@ -69,5 +69,7 @@ const std::string& UnreadableTranslationFile() {
 QLocale InterfaceLocale() {
   const std::string& code = interfaceLanguageSlot();
   if (code.empty()) return QLocale(QLocale::English);
-  return QLocale(QString::fromStdString(code));
+  const QLocale language(QString::fromStdString(code));
+  if (language.zeroDigit() != QLatin1String("0")) return QLocale::c();
+  return language;
 }

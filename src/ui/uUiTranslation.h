@@ -18,5 +18,7 @@ std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std:
 const std::string& UnreadableTranslationFile();
 
 // The locale of the interface language, for the numbers the windows show: English until
-// InitUiTranslation puts a translation in force.
+// InitUiTranslation puts a translation in force. The number boxes show and take the digits 0 to 9
+// in every language, so a language that writes other digits (Arabic) shows its numbers as the C
+// locale does, 57.2: one window, one set of digits.
 QLocale InterfaceLocale();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolButton>
 #include <climits>
 #include <functional>
@@ -945,6 +948,32 @@ TEST_F(FormMainTest, DialogFilterPairsDescriptionsWithMasks) {
   for (const auto& c : cases) {
     EXPECT_EQ(BuildDialogFilter(c.Descriptions, c.Masks), c.Filter);
     EXPECT_EQ(ToQtDialogFilter(c.Filter), c.QtFilter);
+  }
+}
+
+// Right to left, a pattern in brackets after a description would read reversed, "(txt.*)": the
+// file type list shows the descriptions alone there, and still filters by the patterns.
+TEST_F(FormMainTest, FileDialogsShowEachFileTypeInTheWindowsDirection) {
+  const QString filter = ToQtDialogFilter(BuildDialogFilter({"ملفات نصية", "كل الملفات"}, {"*.txt", "*.*"}));
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QApplication::setLayoutDirection(direction);
+    QStringList shown, applied;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      applied = dialog->nameFilters();
+      if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+      dialog->reject();
+    });
+    QString folder = QDir::tempPath();
+    EXPECT_EQ(AskSaveFileName(nullptr, folder, filter, QStringLiteral("txt")), std::nullopt);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(applied, filter.split(QStringLiteral(";;")));
+    if (direction == Qt::RightToLeft)
+      EXPECT_EQ(shown, (QStringList{QStringLiteral("ملفات نصية"), QStringLiteral("كل الملفات")}));
+    else
+      EXPECT_EQ(shown, applied);
   }
 }
 

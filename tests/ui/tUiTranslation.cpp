@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSet>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <memory>
@@ -107,6 +109,24 @@ TEST_F(UiTranslationTest, StrengthLineSpeaksTheInterfaceLanguageWithItsNumbers) 
   ASSERT_EQ(InitUiTranslation("DEFAULT", "", {}, languages()), std::nullopt);
   TFormMain english;
   EXPECT_EQ(FromQString(uitest::Child<QLabel>(&english, "Label_Strength")->text()), "Strength: 57.2 bits (fair)");
+}
+
+// One window, one set of digits: the strength line writes its figure in the digits the number
+// boxes show and take, in every shipped language.
+TEST_F(UiTranslationTest, StrengthLineWritesItsNumbersInTheDigitsOfTheNumberBoxes) {
+  Settings.SetDefaults();
+  for (const std::string& file : ListTranslationFiles(QUENVAR_LANGUAGES_DIR)) {
+    const std::string code = ExtractLanguageCode(file);
+    ASSERT_EQ(InitUiTranslation(code, "", {}, QUENVAR_LANGUAGES_DIR), std::nullopt) << code;
+    TFormMain main;
+    const QString boxes = main.SpinEdit_PasswordLength->text() + main.SpinEdit_NumberOfPasswords->text();
+    const QString line = uitest::Child<QLabel>(&main, "Label_Strength")->text();
+    QSet<QChar> zeros;
+    for (const QString& text : {boxes, line})
+      for (const QChar c : text)
+        if (c.isDigit()) zeros.insert(QChar(c.unicode() - c.digitValue()));
+    EXPECT_EQ(zeros.size(), 1) << code << ": " << FromQString(line) << " beside " << FromQString(boxes);
+  }
 }
 
 TEST_F(UiTranslationTest, DirectionFollowsTheLanguageUnlessSetOtherwise) {

@@ -38,7 +38,8 @@ class TBatchMessages : public TStandardErrorSink {
  private:
   void warn(const std::string& Message) {
     TStandardErrorSink::ShowWarning(Message);
-    if (TUiLibrary::DisplayAvailable()) TUiLibrary::ShowWarningBox(Message);
+    if (TUiLibrary::DisplayAvailable())
+      TUiLibrary::ShowWarningBox(Message, Settings.LanguageCode, Settings.BiDiCode, m_arguments);
   }
 
   std::string translated(const std::string& Message) {

@@ -134,10 +134,14 @@ int RunWindows(const std::vector<std::string>& Args) {
   return run(static_cast<int>(args.size()), argv.data());
 }
 
-void ShowWarningBox(const std::string& Message) {
+void ShowWarningBox(const std::string& Message, const std::string& LanguageCode, const std::string& BiDiCode,
+                    const std::vector<std::string>& Arguments) {
   std::string error;
-  if (const auto show = reinterpret_cast<TQuenvarShowWarningBox>(entryPoint(QUENVAR_UI_SHOW_WARNING_BOX, error)))
-    show(Message.c_str());
+  const auto show = reinterpret_cast<TQuenvarShowWarningBox>(entryPoint(QUENVAR_UI_SHOW_WARNING_BOX, error));
+  if (!show) return;
+  std::vector<const char*> argv;
+  for (const std::string& argument : Arguments) argv.push_back(argument.c_str());
+  show(Message.c_str(), LanguageCode.c_str(), BiDiCode.c_str(), static_cast<int>(argv.size()), argv.data());
 }
 
 void HandToClipboard(const std::string& Text, int ClearAfterSeconds) {

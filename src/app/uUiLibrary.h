@@ -16,8 +16,10 @@ int RunWindows(const std::vector<std::string>& Args);
 // Whether a windowing system is reachable (DISPLAY or WAYLAND_DISPLAY is set).
 bool DisplayAvailable();
 
-// A modal warning box with one OK button; does nothing when the library cannot be loaded.
-void ShowWarningBox(const std::string& Message);
+// A modal warning box with one OK button, in the language the settings and Arguments (the run's
+// --LANG) choose; does nothing when the library cannot be loaded.
+void ShowWarningBox(const std::string& Message, const std::string& LanguageCode, const std::string& BiDiCode,
+                    const std::vector<std::string>& Arguments);
 
 // Hands Text to a detached process that owns the clipboard until another program takes it over
 // or, when ClearAfterSeconds is above 0, until that many seconds have passed, and returns once

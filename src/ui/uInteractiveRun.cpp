@@ -38,3 +38,10 @@ int RunInteractive(int& argc, char** argv) {
   if (const std::optional<std::string> saveFailure = ShutDown(settingsError)) ShowWarningBox(nullptr, *saveFailure);
   return 0;
 }
+
+void ShowBatchWarningBox(const std::string& Message, const std::string& LanguageCode, const std::string& BiDiCode,
+                         const std::vector<std::string>& Arguments) {
+  // A translation that cannot be read was reported by the run already; the box is then English.
+  (void)InitUiTranslation(LanguageCode, BiDiCode, Arguments, LanguagesFolder());
+  ShowWarningBox(nullptr, Message);
+}

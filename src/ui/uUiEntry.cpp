@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/uMessages.h"
 #include "ui/uClipboard.h"
@@ -44,18 +45,19 @@ QUENVAR_UI_EXPORT int QuenvarRunWindows(int argc, char** argv) {
   return kWindowsFailed;
 }
 
-QUENVAR_UI_EXPORT void QuenvarShowWarningBox(const char* message) {
+QUENVAR_UI_EXPORT void QuenvarShowWarningBox(const char* message, const char* language_code, const char* bidi_code,
+                                              int argc, const char* const* argv) {
   // The message was already written to standard error; a box that cannot be shown only says so.
   try {
     ChooseWindowPlatform();
     std::string reason;
     if (!DisplayReachable(reason)) return;
-    int argc = 1;
+    int applicationArgc = 1;
     char name[] = "quenvar";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    char* applicationArgv[] = {name, nullptr};
+    QApplication application(applicationArgc, applicationArgv);
     KeepClipboardTextSecret(&application);
-    ShowWarningBox(nullptr, message);
+    ShowBatchWarningBox(message, language_code, bidi_code, std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& error) {
     reportError(error.what());
   } catch (...) {

@@ -10,8 +10,10 @@
 extern "C" {
 // The whole interactive run: start-up, the windows, the event loop, writing the settings.
 typedef int (*TQuenvarRunWindows)(int argc, char** argv);
-// A modal warning box with one OK button, for a batch run (UTF-8 text).
-typedef void (*TQuenvarShowWarningBox)(const char* message);
+// A modal warning box with one OK button, for a batch run (UTF-8 text), in the run's language: the
+// language and text direction of its settings, unless its arguments (argv, argc of them) choose one.
+typedef void (*TQuenvarShowWarningBox)(const char* message, const char* language_code, const char* bidi_code,
+                                       int argc, const char* const* argv);
 // Takes the clipboard with the given UTF-8 text, writes one byte to ready_fd once it owns it (and
 // closes it), then serves it until another program takes the clipboard over or, when
 // clear_after_seconds is above 0, until that many seconds have passed: then it empties the

@@ -401,14 +401,25 @@ TEST(WindowsEndToEnd, FixedSizeDialogsAskTheWindowManagerForNoMinimiseOrMaximise
   EXPECT_EQ(WaitForExit(pid, 20), 0);
 }
 
+// The box speaks the run's language, as the message on standard error does.
 TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {
-  TXvfb x;
-  TAppFolder app;
-  app.Write("Settings.ini", settingsWith("UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n"));
-  const int pid = app.Start({"--file", "out.txt"}, x.Display());
-  ASSERT_FALSE(pressInWindow(x, "Warning", "Return").empty()) << "the warning box did not appear";
-  EXPECT_EQ(WaitForExit(pid, 20), 1);
-  EXPECT_FALSE(app.Exists("out.txt"));
+  struct {
+    std::vector<std::string> Language;
+    std::string Title;
+  } const cases[] = {{{}, "Warning"}, {{"--LANG=he"}, "אזהרה"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    TXvfb x;
+    TAppFolder app;
+    app.AddShippedLanguages();
+    app.Write("Settings.ini", settingsWith("UseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n"));
+    std::vector<std::string> arguments = {"--file", "out.txt"};
+    arguments.insert(arguments.end(), c.Language.begin(), c.Language.end());
+    const int pid = app.Start(arguments, x.Display());
+    ASSERT_FALSE(pressInWindow(x, c.Title, "Return").empty()) << "the warning box did not appear";
+    EXPECT_EQ(WaitForExit(pid, 20), 1);
+    EXPECT_FALSE(app.Exists("out.txt"));
+  }
 }
 
 TEST(WindowsEndToEnd, SettingsThatCannotBeSavedAreReportedInABoxWhenTheWindowCloses) {

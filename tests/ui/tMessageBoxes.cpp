@@ -2,12 +2,22 @@
 // translations come from outside and may look like markup.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <string>
+#include <vector>
 
 #include "tUiTestKit.h"
+#include "ui/uInteractiveRun.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtText.h"
+#include "ui/uUiTranslation.h"
 
 TEST(MessageBoxes, ShowMarkupAsPlainText) {
   const std::string text =
@@ -25,4 +35,44 @@ TEST(MessageBoxes, ShowMarkupAsPlainText) {
     show(nullptr, text);
     EXPECT_TRUE(seen);
   }
+}
+
+// A batch run's warning box speaks the run's language, as its message does: the title, Qt's own
+// button and the direction, whether the language comes from the settings or from --LANG.
+TEST(MessageBoxes, BatchWarningBoxSpeaksTheRunsLanguage) {
+  struct {
+    std::string Code;
+    std::vector<std::string> Arguments;
+    std::string Title;
+    Qt::LayoutDirection Direction;
+  } const cases[] = {
+      {"he", {"--file", "out.txt"}, "אזהרה", Qt::RightToLeft},
+      {"", {"--file", "out.txt", "--LANG=de"}, "Warnung", Qt::LeftToRight},
+      {"DEFAULT", {"--file", "out.txt"}, "Warning", Qt::LeftToRight},
+  };
+  SetLanguagesFolder(QUENVAR_LANGUAGES_DIR);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    QString title, button;
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    uitest::OnNextModalDialog([&](QDialog* Dialog) {
+      auto* box = qobject_cast<QMessageBox*>(Dialog);
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      button = box->buttons().value(0) ? box->buttons().value(0)->text() : QString();
+      direction = box->layoutDirection();
+      box->accept();
+    });
+    ShowBatchWarningBox("message", c.Code, "", c.Arguments);
+    EXPECT_EQ(FromQString(title), c.Title);
+    EXPECT_EQ(direction, c.Direction);
+    // Qt's catalogue of the language names the button, where the system has it.
+    const QString ok = QCoreApplication::translate("QPlatformTheme", "OK");
+    EXPECT_EQ(button.remove(QLatin1Char('&')), ok);
+    if (c.Code == "he" && QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_he.qm")) {
+      EXPECT_NE(ok, QStringLiteral("OK"));
+    }
+  }
+  InitUiTranslation("DEFAULT", "", {}, QUENVAR_LANGUAGES_DIR);
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -210,7 +210,7 @@ std::optional<std::string> ShutDown(const std::optional<std::string>& SettingsEr
                          ? Settings.SaveKeepingOthersChanges(SettingsFileName())
                          : Settings.Save(SettingsFileName());
   if (saved) return std::nullopt;
-  return Settings.SaveFailure() + ". The settings of this run were not saved.";
+  return Settings.SaveFailure() + ". " + ResString(rs::sSettingsNotSaved);
 }
 
 int RunProgram(const std::vector<std::string>& Args) {

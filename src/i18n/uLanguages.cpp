@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "i18n/uPOFile.h"
+#include "i18n/uResourceStrings.h"
 #include "i18n/uTranslationKit.h"
 #include "i18n/uUnicode.h"
 #include "storage/uAsciiText.h"
@@ -205,16 +206,16 @@ std::vector<TLanguageMenuItem> TLanguages::BuildMenuItems() {
     items.push_back(std::move(item));
   };
 
-  addLanguageItem(kDefaultLanguageCode, "Original (English)", {});
+  addLanguageItem(kDefaultLanguageCode, ResString(rs::sOriginalEnglish), {});
   if (!LanguageList().empty()) {
-    addLanguageItem(kAutomaticLanguageCode, "Autodetect", {});
+    addLanguageItem(kAutomaticLanguageCode, ResString(rs::sAutodetect), {});
     addItem(TLanguageMenuItem::TKind::Separator, "-");
     for (const TLanguageInfo& info : FLanguageList)
       addLanguageItem(info.Code, GetLanguageCaption(info), info.FlagFileName);
   }
   if (OnHowToTranslate) {
     addItem(TLanguageMenuItem::TKind::Separator, "-");
-    addItem(TLanguageMenuItem::TKind::Command, "How to translate?");
+    addItem(TLanguageMenuItem::TKind::Command, ResString(rs::sHowToTranslate));
   }
   return items;
 }

@@ -38,6 +38,19 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sStrengthStrong, "strong"},
     TResourceString{rs::sStrengthVeryStrong, "very strong"},
     TResourceString{rs::sFormatLengthMismatch, "The format uses %s characters; the length gives %s."},
+    TResourceString{rs::sOriginalEnglish, "Original (English)"},
+    TResourceString{rs::sAutodetect, "Autodetect"},
+    TResourceString{rs::sHowToTranslate, "How to translate?"},
+    TResourceString{rs::sLanguageChanged, "You have selected a different language."},
+    TResourceString{rs::sRestartForLanguage, "Please restart the application."},
+    TResourceString{rs::sLanguageName, "Language: %s"},
+    TResourceString{rs::sLanguageTranslators, "Translators: %s"},
+    TResourceString{rs::sShellOpenAddressError, "Could not open the following address:"},
+    TResourceString{rs::sSettingsDefaultsKept,
+                    "Quenvar goes on with the default settings and will not replace that file."},
+    TResourceString{rs::sSettingsNotSaved, "The settings of this run were not saved."},
+    TResourceString{rs::sWindowCannotBeShown,
+                    "The window cannot be shown: %s. Use --file PATH to write a list of passwords."},
 };
 
 std::array<std::string, kResourceStrings.size()>& currentValues() {

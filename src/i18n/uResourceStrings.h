@@ -45,6 +45,21 @@ inline constexpr std::string_view sStrengthFair = "fmain.sstrengthfair";
 inline constexpr std::string_view sStrengthStrong = "fmain.sstrengthstrong";
 inline constexpr std::string_view sStrengthVeryStrong = "fmain.sstrengthverystrong";
 inline constexpr std::string_view sFormatLengthMismatch = "fmain.sformatlengthmismatch";
+// The Language menu's own items, and what choosing a language says.
+inline constexpr std::string_view sOriginalEnglish = "ulanguages.soriginalenglish";
+inline constexpr std::string_view sAutodetect = "ulanguages.sautodetect";
+inline constexpr std::string_view sHowToTranslate = "ulanguages.showtotranslate";
+inline constexpr std::string_view sLanguageChanged = "fmain.slanguagechanged";
+inline constexpr std::string_view sRestartForLanguage = "fmain.srestartforlanguage";
+inline constexpr std::string_view sLanguageName = "fmain.slanguagename";
+inline constexpr std::string_view sLanguageTranslators = "fmain.slanguagetranslators";
+// A web or mail address the system could not open (files have sShellOpenFileError).
+inline constexpr std::string_view sShellOpenAddressError = "ushellutils.sshellopenaddresserror";
+// What happens after a settings file could not be read or written.
+inline constexpr std::string_view sSettingsDefaultsKept = "uprogram.ssettingsdefaultskept";
+inline constexpr std::string_view sSettingsNotSaved = "uprogram.ssettingsnotsaved";
+// Why there is no window; the reason, from the display system, stands where "%s" is.
+inline constexpr std::string_view sWindowCannotBeShown = "uuientry.swindowcannotbeshown";
 }  // namespace rs
 
 struct TResourceString {

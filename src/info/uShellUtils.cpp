@@ -155,6 +155,9 @@ bool ShellOpen(const std::string& FileName) {
 
 bool ShellOpenWithMessage(const std::string& FileName, const std::function<void(const std::string&)>& ShowWarning) {
   const bool opened = ShellOpen(FileName);
-  if (!opened && ShowWarning) ShowWarning(ResString(rs::sShellOpenFileError) + "\r\n\r\n" + FileName);
+  if (!opened && ShowWarning) {
+    const std::string_view what = hasUrlScheme(FileName) ? rs::sShellOpenAddressError : rs::sShellOpenFileError;
+    ShowWarning(ResString(what) + "\r\n\r\n" + FileName);
+  }
   return opened;
 }

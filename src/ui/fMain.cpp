@@ -713,11 +713,11 @@ void TFormMain::SpeedButton_SelectWordListFileClick() {
 void TFormMain::LanguageSelected(const std::string& LangCode) {
   if (LangCode == Settings.LanguageCode) return;
   Settings.LanguageCode = LangCode;
-  std::string message = "You have selected a different language.\r\n\r\nPlease restart the application.\r\n";
+  std::string message = ResString(rs::sLanguageChanged) + "\r\n\r\n" + ResString(rs::sRestartForLanguage) + "\r\n";
   // Autodetect and Original (English) have no entry in the catalogue.
   if (TLanguageInfo info; Languages.FindLanguage(LangCode, info)) {
-    message += "\r\nLanguage: " + GetLanguageCaption(info);
-    if (!info.Translators.empty()) message += "\r\nTranslators: " + info.Translators;
+    message += "\r\n" + FormatMessage(ResString(rs::sLanguageName), GetLanguageCaption(info));
+    if (!info.Translators.empty()) message += "\r\n" + FormatMessage(ResString(rs::sLanguageTranslators), info.Translators);
   }
   ShowInformationBox(this, std::string(StripControls(message)));
 }

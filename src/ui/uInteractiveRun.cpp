@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/uProgram.h"
+#include "i18n/uResourceStrings.h"
 #include "storage/uSettings.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
@@ -25,7 +26,7 @@ int RunInteractive(int& argc, char** argv) {
     ShowWarningBox(nullptr, *translationFailure);
   if (settingsError)
     ShowWarningBox(
-        nullptr, *settingsError + "\r\n\r\nQuenvar goes on with the default settings and will not replace that file.");
+        nullptr, *settingsError + "\r\n\r\n" + ResString(rs::sSettingsDefaultsKept));
 
   // Created hidden, in this order; the main window owns the other two.
   std::unique_ptr<TFormMain> mainWindow(FormMain = new TFormMain);

@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "app/uMessages.h"
+#include "app/uProgram.h"
+#include "i18n/uResourceStrings.h"
+#include "i18n/uTranslationKit.h"
+#include "storage/uSettings.h"
 #include "ui/uClipboard.h"
 #include "ui/uClipboardServer.h"
 #include "ui/uDisplay.h"
 #include "ui/uInteractiveRun.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uMessageBoxes.h"
 
 #define QUENVAR_UI_EXPORT extern "C" __attribute__((visibility("default")))
@@ -33,7 +38,11 @@ QUENVAR_UI_EXPORT int QuenvarRunWindows(int argc, char** argv) {
     ChooseWindowPlatform();
     std::string reason;
     if (!DisplayReachable(reason)) {
-      reportError("the window cannot be shown: " + reason + "; use --file PATH to write a list of passwords");
+      // Said in the language the window would have spoken.
+      (void)StartUp();
+      (void)InitTranslation(Settings.LanguageCode, Settings.BiDiCode, std::vector<std::string>(argv + 1, argv + argc),
+                            LanguagesFolder());
+      reportError(FormatMessage(ResString(rs::sWindowCannotBeShown), reason));
       return kWindowsFailed;
     }
     return RunInteractive(argc, argv);

@@ -223,7 +223,7 @@ TEST(ShellOpen, OpensThroughXdgOpenFoundInPath) {
   EXPECT_EQ(readFile(folder / "bin/record"), document + "\n" + document + "\n");
 }
 
-TEST(ShellOpenWithMessage, FailureWarnsWithTheTargetExactlyAsPassed) {
+TEST(ShellOpenWithMessage, FailureWarnsWithTheTargetExactlyAsPassedNamingFilesAndAddressesApart) {
   const std::string targets[] = {"/nonexistent/Пароль ü/History.txt", "./no/../such file.txt"};
   for (const std::string& target : targets) {
     SCOPED_TRACE(target);
@@ -231,6 +231,19 @@ TEST(ShellOpenWithMessage, FailureWarnsWithTheTargetExactlyAsPassed) {
     EXPECT_FALSE(ShellOpenWithMessage(target, [&](const std::string& text) { warnings.push_back(text); }));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "Could not open the following file:\r\n\r\n" + target);
+  }
+
+  // An address that the launcher could not open is named as an address.
+  TTempFolder folder;
+  fs::create_directory(folder / "bin");
+  writeScript(folder / "bin/xdg-open", "exit 4");
+  {
+    TPathPrefix path(folder / "bin");
+    for (const std::string address : {"https://quenvar.morlaq.org/help", "mailto:help@morlaq.org"}) {
+      std::vector<std::string> warnings;
+      EXPECT_FALSE(ShellOpenWithMessage(address, [&](const std::string& text) { warnings.push_back(text); }));
+      EXPECT_EQ(warnings, std::vector<std::string>{"Could not open the following address:\r\n\r\n" + address});
+    }
   }
 
   ASSERT_TRUE(SetResString(rs::sShellOpenFileError, "Impossible d’ouvrir le fichier suivant :"));

@@ -5,7 +5,8 @@ QUENVAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Build tools, libraries (Wayland's client library and protocol scanner among them), the packages
 # whose word lists the build turns into Words/ and whose flags it copies into Languages/Flags, the
-# tools that check the translations, what the end-to-end tests run the windows with (an X server,
+# gettext tools that check the translations and write them into the menu entry and the AppStream
+# file (by appstream's ITS rules), what the end-to-end tests run the windows with (an X server,
 # a session bus and the accessibility bus; headless Wayland compositors with XWayland, Qt's Wayland
 # platform, a virtual keyboard and Wayland's clipboard tools; strace, which kills a run at a chosen
 # system call), a font with Chinese and Japanese

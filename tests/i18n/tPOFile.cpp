@@ -107,6 +107,26 @@ TEST(POFile, SeveralReferencesOnOneLineAndLeadingBlanks) {
   EXPECT_EQ(catalogue.Translate("tformmain.bb_save.caption", "x"), "Speichern");
 }
 
+// The entries xgettext writes for the menu entry and the metainfo: a translator's note and file:line
+// references, read as identifiers like any others, beside the program's entries.
+TEST(POFile, ExtractedCommentsAndFileLineReferences) {
+  TPOFile catalogue;
+  catalogue.ReadText(
+      "#: fmain.sfilterwordlist\n"
+      "msgid \"Word list\"\n"
+      "msgstr \"Wortlisten\"\n"
+      "\n"
+      "#. Translators: words a menu search finds Quenvar by, each followed by a semicolon.\n"
+      "#: dist/quenvar.desktop.in:9 dist/org.morlaq.quenvar.metainfo.xml.in:10\n"
+      "msgid \"password;passphrase;\"\n"
+      "msgstr \"Passwort;Passphrase;\"\n");
+  ASSERT_EQ(catalogue.Items().size(), 2u);
+  EXPECT_EQ(catalogue.Items()[1].Identifiers,
+            (std::vector<std::string>{"dist/quenvar.desktop.in.9", "dist/org.morlaq.quenvar.metainfo.xml.in.10"}));
+  EXPECT_EQ(catalogue.Translate("FMAIN.SFILTERWORDLIST", "Word list"), "Wortlisten");
+  EXPECT_EQ(catalogue.Translate("dist/quenvar.desktop.in.9", ""), "Passwort;Passphrase;");
+}
+
 TEST(POFile, LinesEndedByCrLfLfOrCrAlone) {
   TPOFile catalogue;
   catalogue.ReadText(

@@ -69,12 +69,20 @@ class PotTemplateTest : public ::testing::Test {
   }
 };
 
+// The program's entries come first; after them only the texts of dist/, which tests/dist checks
+// against the files there.
 TEST_F(PotTemplateTest, CheckedInTemplateIsWhatTheProgramOffers) {
   const std::string made = BuildPotTemplate();
   const std::string checkedIn = readFile(kTemplatePath);
-  EXPECT_EQ(made, checkedIn) << kTemplatePath << " is out of date; rewrite it with "
-                             << "cmake --build <build> --target quenvar_pot_update. First difference at "
-                             << firstDifference(made, checkedIn);
+  const std::string programPart = checkedIn.substr(0, made.size());
+  EXPECT_EQ(made, programPart) << kTemplatePath << " is out of date; rewrite it with "
+                               << "cmake --build <build> --target quenvar_pot_update. First difference at "
+                               << firstDifference(made, programPart);
+  TPOFile rest;
+  rest.ReadText(std::string_view(checkedIn).substr(programPart.size()));
+  for (const TPOFile::TItem& item : rest.Items())
+    for (const std::string& identifier : item.Identifiers)
+      EXPECT_TRUE(identifier.starts_with("dist/")) << identifier << ": \"" << item.Original << "\" is no text of dist/";
 }
 
 // A catalogue that translates each template entry, read the way shipped files are, reaches every

@@ -401,6 +401,26 @@ TEST(WindowsEndToEnd, FixedSizeDialogsAskTheWindowManagerForNoMinimiseOrMaximise
   EXPECT_EQ(WaitForExit(pid, 20), 0);
 }
 
+// Without a display the window says why, in the language it would have spoken, and how to get
+// passwords all the same.
+TEST(WindowsEndToEnd, WithoutADisplayTheRunSaysWhyInItsLanguage) {
+  TAppFolder app;
+  app.AddShippedLanguages();
+  struct {
+    std::vector<std::string> Arguments;
+    std::string Message;
+  } const cases[] = {
+      {{}, "The window cannot be shown: no display (DISPLAY is not set). Use --file PATH to write a list of passwords.\n"},
+      {{"--LANG=de"}, "Das Fenster kann nicht angezeigt werden: no display (DISPLAY is not set). Mit --file PFAD "
+                      "schreiben Sie eine Passwortliste in eine Datei.\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = app.Run(c.Arguments);
+    EXPECT_EQ(result.ExitCode, 4);
+    EXPECT_EQ(result.StandardError, "quenvar: " + c.Message);
+  }
+}
+
 // The box speaks the run's language, as the message on standard error does.
 TEST(WindowsEndToEnd, BatchWarningIsAlsoShownInABoxWhereADisplayIsPresent) {
   struct {

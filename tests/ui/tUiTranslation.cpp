@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include "tUiTestKit.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uQtText.h"
 #include "ui/uUiTranslation.h"
 
@@ -127,6 +129,27 @@ TEST_F(UiTranslationTest, StrengthLineWritesItsNumbersInTheDigitsOfTheNumberBoxe
         if (c.isDigit()) zeros.insert(QChar(c.unicode() - c.digitValue()));
     EXPECT_EQ(zeros.size(), 1) << code << ": " << FromQString(line) << " beside " << FromQString(boxes);
   }
+}
+
+// The Language menu's own items and the message after a choice speak the language in force.
+TEST_F(UiTranslationTest, LanguageMenuAndItsRestartMessageSpeakTheLanguageInForce) {
+  Settings.SetDefaults();
+  ASSERT_EQ(InitUiTranslation("de", "", {}, QUENVAR_LANGUAGES_DIR), std::nullopt);
+  SetLanguagesFolder(QUENVAR_LANGUAGES_DIR);
+  TFormMain main;
+  QStringList texts;
+  for (QAction* item : uitest::Child<QMenu>(&main, "MI_Language")->actions())
+    if (!item->isSeparator()) texts << item->text();
+  ASSERT_GE(texts.size(), 3);
+  EXPECT_EQ(texts.front(), QStringLiteral("Original (Englisch)"));
+  EXPECT_EQ(texts[1], QStringLiteral("Automatisch erkennen"));
+  EXPECT_EQ(texts.back(), QStringLiteral("Wie kann ich übersetzen?"));
+  uitest::TMessageBoxRecorder boxes;
+  main.LanguageSelected("fr");
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  const std::string start =
+      "Sie haben eine andere Sprache gewählt.\r\n\r\nBitte starten Sie das Programm neu.\r\n\r\nSprache: ";
+  EXPECT_EQ(boxes.Boxes[0].Text.substr(0, start.size()), start);
 }
 
 TEST_F(UiTranslationTest, DirectionFollowsTheLanguageUnlessSetOtherwise) {

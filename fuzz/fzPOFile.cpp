@@ -1,11 +1,12 @@
 // The PO reader on any bytes. The catalogue read from the file equals the one read from the text the
-// file decodes to; Translate finds the first entry by identifier in any case, else the first by
-// msgid, and answers as that entry allows; the header reader gives the same answer for the file and
-// its text. The same bytes also fill a well-formed header, whose fields the language reader and
-// whose text the catalogue must give back exactly.
+// file decodes to; Translate and TranslatePlural find the first entry by identifier in any case,
+// else the first by msgid, and answer as that entry and the header's plural rule allow; the header
+// reader gives the same answer for the file and its text. The same bytes also fill a well-formed header, whose fields
+// the language reader and whose text the catalogue must give back exactly.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,7 +37,8 @@ bool sameItems(const std::vector<TItem>& A, const std::vector<TItem>& B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i)
     if (A[i].Identifiers != B[i].Identifiers || A[i].Original != B[i].Original ||
-        A[i].Translation != B[i].Translation || A[i].Flags != B[i].Flags)
+        A[i].Translation != B[i].Translation || A[i].Flags != B[i].Flags ||
+        A[i].OriginalPlural != B[i].OriginalPlural || A[i].PluralTranslations != B[i].PluralTranslations)
       return false;
   return true;
 }
@@ -48,8 +50,29 @@ bool usable(const TItem& Item) {
 }
 
 std::string expectedTranslation(const TItem* Found, std::string_view Original) {
-  if (!Found || !usable(*Found)) return std::string(Original);
+  if (!Found || !usable(*Found) || Found->HasPluralForms()) return std::string(Original);
   return Found->Translation.empty() ? Found->Original : Found->Translation;
+}
+
+// The msgstr[i] the header's rule picks for N, else the English singular for 1 and plural otherwise.
+std::string expectedPlural(const TPOFile& Catalogue, const TItem* Found, std::string_view Singular, unsigned long N) {
+  if (Found && usable(*Found) && Found->HasPluralForms() && Catalogue.PluralRule())
+    if (const std::optional<unsigned long> index = Catalogue.PluralRule()->FormIndex(N);
+        index && *index < Found->PluralTranslations.size() && !Found->PluralTranslations[*index].empty())
+      return Found->PluralTranslations[*index];
+  return N == 1 ? std::string(Singular) : "many";
+}
+
+void checkTranslatePlural(const TPOFile& Catalogue, const TItem* Found, std::string_view Identifier,
+                          std::string_view Singular) {
+  for (const unsigned long n : {0ul, 1ul, 2ul, 5ul, 22ul, 111ul}) {
+    fuzz::check(
+        Catalogue.TranslatePlural(Identifier, Singular, "many", n) == expectedPlural(Catalogue, Found, Singular, n),
+        "a plural lookup gives the rule's form or the English");
+  }
+  fuzz::check(Catalogue.PluralTranslations(Identifier, Singular) ==
+                  (Found && usable(*Found) ? Found->PluralTranslations : std::vector<std::string>{}),
+              "the forms of the entry that answers");
 }
 
 void checkTranslate(const TPOFile& Catalogue) {
@@ -75,7 +98,10 @@ void checkTranslate(const TPOFile& Catalogue) {
           fuzz::check(!Catalogue.Translate(identifier, original).empty(), "a text is never translated to nothing");
       }
     }
+    for (const std::string& identifier : item.Identifiers)
+      checkTranslatePlural(Catalogue, byIdentifier.at(lowerAscii(identifier)), identifier, "one");
     if (item.Original.empty()) continue;
+    checkTranslatePlural(Catalogue, byOriginal.at(item.Original), "", item.Original);
     // No identifier is empty, so "" finds the entry by its msgid alone.
     const std::string translated = Catalogue.Translate("", item.Original);
     fuzz::check(translated == expectedTranslation(byOriginal.at(item.Original), item.Original),

@@ -6,7 +6,9 @@
 Every Quenvar.<code>.po in LANGUAGES_DIR must pass `msgfmt --check --check-format`, translate every
 entry of the template (LANGUAGES_DIR/quenvar.pot unless --template names another) with no fuzzy
 entry, keep as many "%s" as the original, and carry the header keys the Language menu and the
-gettext tools read. Each problem is one line naming the file, the entry and what is wrong. Exit
+gettext tools read. An entry with plural forms (msgid_plural) must be one in the translation too,
+with msgstr[0] to msgstr[N-1] all filled for the N of its header's "nplurals=N", each keeping the
+"%s" of the original. Each problem is one line naming the file, the entry and what is wrong. Exit
 code 0 when every file passes, 1 when any problem is found, also a missing template.
 """
 
@@ -39,7 +41,9 @@ class Entry:
     flags: list = field(default_factory=list)
     context: str | None = None
     msgid: str | None = None
+    msgid_plural: str | None = None
     msgstrs: list = field(default_factory=list)
+    indices: list = field(default_factory=list)  # the i of each msgstr[i]; None for a plain msgstr
 
     @property
     def key(self):
@@ -93,6 +97,8 @@ def read_po(path):
                 entry.context += text
             elif last == "msgid":
                 entry.msgid += text
+            elif last == "msgid_plural":
+                entry.msgid_plural += text
             elif last == "msgstr":
                 entry.msgstrs[-1] += text
         else:
@@ -103,9 +109,10 @@ def read_po(path):
             elif keyword == "msgid":
                 entry.msgid, entry.line, last = text, number, "msgid"
             elif keyword == "msgid_plural":
-                last = "msgid_plural"
-            elif keyword == "msgstr" or re.fullmatch(r"msgstr\[\d+\]", keyword):
+                entry.msgid_plural, last = text, "msgid_plural"
+            elif keyword == "msgstr" or (index := re.fullmatch(r"msgstr\[(\d+)\]", keyword)):
                 entry.msgstrs.append(text)
+                entry.indices.append(int(index.group(1)) if keyword != "msgstr" else None)
                 last = "msgstr"
             else:
                 raise ValueError(f"line {number}: unknown keyword {keyword}")
@@ -124,6 +131,15 @@ def check_msgfmt(path):
         return []
     output = (result.stderr + result.stdout).strip().replace("\n", "\n    ")
     return [f"msgfmt --check --check-format rejects it:\n    {output}"]
+
+
+def plural_count(header):
+    """The N of the header's "Plural-Forms: nplurals=N; ..."; None when it gives none."""
+    for line in header.msgstrs[0].split("\n") if header and header.msgstrs else []:
+        if line.lower().startswith("plural-forms:"):
+            found = re.search(r"\bnplurals\s*=\s*(\d+)", line)
+            return int(found.group(1)) if found else None
+    return None
 
 
 def check_header(path, header):
@@ -149,12 +165,24 @@ def check_header(path, header):
     return problems
 
 
-def check_entries(template, entries):
+def check_plural_forms(where, entry, nplurals):
+    """An entry with msgid_plural: exactly msgstr[0] to msgstr[N-1], as the header's nplurals says."""
+    if nplurals is None:
+        return [f'{where}: has plural forms, but the header\'s "Plural-Forms:" gives no nplurals']
+    if entry.indices != list(range(nplurals)):
+        found = ", ".join("msgstr" if i is None else f"msgstr[{i}]" for i in entry.indices) or "no msgstr"
+        return [f"{where}: has {found} where the header's nplurals={nplurals} asks for msgstr[0] to msgstr[{nplurals - 1}]"]
+    return []
+
+
+def check_entries(template, entries, nplurals):
     problems = []
     by_key = {entry.key: entry for entry in entries if entry.msgid}
     for entry in entries:
         if "fuzzy" in entry.flags:
             problems.append(f"{entry.name()} (line {entry.line}): marked fuzzy")
+        if entry.msgid and entry.msgid_plural is not None:
+            problems += check_plural_forms(f"{entry.name()} (line {entry.line})", entry, nplurals)
     for original in template:
         if not original.msgid:
             continue
@@ -163,14 +191,23 @@ def check_entries(template, entries):
             problems.append(f"{original.name()}: missing (the template has it)")
             continue
         where = f"{original.name()} (line {translated.line})"
-        if not translated.msgstrs or any(not text for text in translated.msgstrs):
-            problems.append(f"{where}: not translated (empty msgstr)")
+        plural = original.msgid_plural is not None
+        if plural and translated.msgid_plural is None:
+            problems.append(f"{where}: no plural forms (msgid_plural) where the template has them")
             continue
-        expected = original.msgid.count(PLACEHOLDER)
-        for text in translated.msgstrs:
+        if not plural and translated.msgid_plural is not None:
+            problems.append(f"{where}: plural forms (msgid_plural) where the template has none")
+            continue
+        if not translated.msgstrs or any(not text for text in translated.msgstrs):
+            empty = [f"msgstr[{i}]" for i, text in zip(translated.indices, translated.msgstrs) if plural and not text]
+            problems.append(f"{where}: not translated (empty {', '.join(empty) or 'msgstr'})")
+            continue
+        expected = (original.msgid_plural if plural else original.msgid).count(PLACEHOLDER)
+        for index, text in zip(translated.indices, translated.msgstrs):
             found = text.count(PLACEHOLDER)
+            form = f"msgstr[{index}] " if index is not None else ""
             if found != expected:
-                problems.append(f'{where}: has {found} "%s" where the original has {expected}')
+                problems.append(f'{where}: {form}has {found} "%s" where the original has {expected}')
     return problems
 
 
@@ -181,7 +218,7 @@ def check_file(path, template):
     except (ValueError, UnicodeDecodeError) as error:
         return problems + [f"cannot be read: {error}"]
     header = next((entry for entry in entries if entry.msgid == "" and entry.context is None), None)
-    return problems + check_header(path, header) + check_entries(template, entries)
+    return problems + check_header(path, header) + check_entries(template, entries, plural_count(header))
 
 
 def main():

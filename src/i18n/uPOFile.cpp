@@ -69,6 +69,21 @@ void addFlags(std::string_view Rest, std::vector<std::string>& Flags) {
   }
 }
 
+// The i of "msgstr[i]"; npos for any other keyword.
+size_t pluralIndex(std::string_view Keyword) {
+  constexpr std::string_view kOpen = "msgstr[";
+  if (!Keyword.starts_with(kOpen) || !Keyword.ends_with(']')) return std::string_view::npos;
+  const std::string_view digits = Keyword.substr(kOpen.size(), Keyword.size() - kOpen.size() - 1);
+  // More digits than any real catalogue has forms would only risk overflow.
+  if (digits.empty() || digits.size() > 3) return std::string_view::npos;
+  size_t index = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::string_view::npos;
+    index = index * 10 + static_cast<size_t>(c - '0');
+  }
+  return index;
+}
+
 bool hasFlag(const TPOFile::TItem& Item, std::string_view Flag) {
   for (const std::string& flag : Item.Flags)
     if (flag == Flag) return true;
@@ -235,16 +250,19 @@ void TPOFile::ReadText(std::string_view Text) {
   m_byIdentifier.clear();
   m_byOriginal.clear();
 
-  enum class TField { None, Original, Translation, Other };
+  m_pluralRule.reset();
+
+  enum class TField { None, Original, OriginalPlural, Translation, PluralTranslation, Other };
   TItem item;
   TField field = TField::None;
   bool hasOriginal = false;
+  bool hasPlural = false;
   bool hasTranslation = false;
   const auto finishItem = [&] {
     if (hasOriginal && hasTranslation) addItem(std::move(item));
     item = TItem{};
     field = TField::None;
-    hasOriginal = hasTranslation = false;
+    hasOriginal = hasPlural = hasTranslation = false;
   };
 
   forEachLine(Text, [&](std::string_view rawLine) {
@@ -268,8 +286,12 @@ void TPOFile::ReadText(std::string_view Text) {
       if (quoted.empty()) return true;
       if (field == TField::Original)
         item.Original += DecodePOString(quoted);
+      else if (field == TField::OriginalPlural)
+        item.OriginalPlural += DecodePOString(quoted);
       else if (field == TField::Translation)
         item.Translation += DecodePOString(quoted);
+      else if (field == TField::PluralTranslation)
+        item.PluralTranslations.back() += DecodePOString(quoted);
       return true;
     }
     size_t keywordEnd = 0;
@@ -285,10 +307,20 @@ void TPOFile::ReadText(std::string_view Text) {
       item.Original = DecodePOString(quoted);
       hasOriginal = true;
       field = TField::Original;
-    } else if (keyword == "msgstr" && hasOriginal && !hasTranslation && !quoted.empty()) {
+    } else if (keyword == "msgid_plural" && hasOriginal && !hasPlural && !hasTranslation && !quoted.empty()) {
+      item.OriginalPlural = DecodePOString(quoted);
+      hasPlural = true;
+      field = TField::OriginalPlural;
+    } else if (keyword == "msgstr" && hasOriginal && !hasPlural && !hasTranslation && !quoted.empty()) {
       item.Translation = DecodePOString(quoted);
       hasTranslation = true;
       field = TField::Translation;
+    } else if (hasPlural && !quoted.empty() && pluralIndex(keyword) == item.PluralTranslations.size()) {
+      // The forms in order, as msgfmt writes them; one out of order is skipped, so an index read
+      // from the file never sizes anything.
+      item.PluralTranslations.push_back(DecodePOString(quoted));
+      hasTranslation = true;
+      field = TField::PluralTranslation;
     } else {
       // msgctxt, plural forms and anything unknown, with their continuation lines.
       field = TField::Other;
@@ -296,6 +328,17 @@ void TPOFile::ReadText(std::string_view Text) {
     return true;
   });
   finishItem();
+
+  for (const TItem& header : m_items) {
+    if (!header.Original.empty() || header.HasPluralForms()) continue;
+    forEachLine(header.Translation, [&](std::string_view line) {
+      constexpr std::string_view kKey = "Plural-Forms:";
+      if (!StartsWithAscii(line, kKey)) return true;
+      m_pluralRule = TPluralRule::Parse(line.substr(kKey.size()));
+      return false;
+    });
+    break;
+  }
 }
 
 void TPOFile::addItem(TItem&& Item) {
@@ -306,12 +349,28 @@ void TPOFile::addItem(TItem&& Item) {
   m_items.push_back(std::move(Item));
 }
 
-std::string TPOFile::Translate(std::string_view Identifier, std::string_view Original) const {
+const TPOFile::TItem* TPOFile::findUsable(std::string_view Identifier, std::string_view Original) const {
   const TItem* item = nullptr;
   if (const auto found = m_byIdentifier.find(LowerAscii(Identifier)); found != m_byIdentifier.end())
     item = &m_items[found->second];
   else if (const auto same = m_byOriginal.find(std::string(Original)); same != m_byOriginal.end())
     item = &m_items[same->second];
-  if (!item || hasFlag(*item, "fuzzy") || hasFlag(*item, "badformat")) return std::string(Original);
+  if (!item || hasFlag(*item, "fuzzy") || hasFlag(*item, "badformat")) return nullptr;
+  return item;
+}
+
+std::string TPOFile::Translate(std::string_view Identifier, std::string_view Original) const {
+  const TItem* item = findUsable(Identifier, Original);
+  if (!item || item->HasPluralForms()) return std::string(Original);
   return item->Translation.empty() ? item->Original : item->Translation;
+}
+
+std::vector<std::string> TPOFile::PluralTranslations(std::string_view Identifier, std::string_view Singular) const {
+  const TItem* item = findUsable(Identifier, Singular);
+  return item ? item->PluralTranslations : std::vector<std::string>{};
+}
+
+std::string TPOFile::TranslatePlural(std::string_view Identifier, std::string_view Singular, std::string_view Plural,
+                                     unsigned long N) const {
+  return ChoosePluralForm(m_pluralRule, PluralTranslations(Identifier, Singular), Singular, Plural, N);
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "i18n/uPluralForms.h"
 
 // A catalogue of translations read from a GNU gettext PO file. Reading never fails on content:
 // lines it does not understand are skipped one by one, and an entry it cannot complete gives no
@@ -10,10 +13,15 @@
 class TPOFile {
  public:
   struct TItem {
-    std::vector<std::string> Identifiers;  // from the "#: " lines, ":" read as "."
-    std::string Original;                  // msgid
-    std::string Translation;               // msgstr
-    std::vector<std::string> Flags;        // from the "#, " lines
+    std::vector<std::string> Identifiers;         // from the "#: " lines, ":" read as "."
+    std::string Original;                         // msgid
+    std::string Translation;                      // msgstr
+    std::vector<std::string> Flags;               // from the "#, " lines
+    std::string OriginalPlural;                   // msgid_plural
+    std::vector<std::string> PluralTranslations;  // msgstr[0], msgstr[1]... in this order
+
+    // An entry with msgid_plural takes only msgstr[i], one without takes only msgstr.
+    bool HasPluralForms() const { return !PluralTranslations.empty(); }
   };
 
   TPOFile() = default;
@@ -26,17 +34,35 @@ class TPOFile {
 
   // The entry whose identifier equals Identifier without regard to ASCII case, else the first
   // entry whose msgid equals Original. No entry, or one flagged "fuzzy" or "badformat", gives
-  // Original; an entry with an empty msgstr gives its own msgid; otherwise its msgstr.
+  // Original; an entry with an empty msgstr gives its own msgid; otherwise its msgstr. An entry
+  // with plural forms answers only TranslatePlural, and gives Original here.
   std::string Translate(std::string_view Identifier, std::string_view Original) const;
+
+  // The text for the number N of the message whose English forms are Singular and Plural, found as
+  // Translate finds it (by msgid Singular): the msgstr[i] that the header's rule picks for N. The
+  // English form for N (ChoosePluralForm) when the entry is missing, unusable or has no plural
+  // forms, or the catalogue has no usable rule.
+  std::string TranslatePlural(std::string_view Identifier, std::string_view Singular, std::string_view Plural,
+                              unsigned long N) const;
+
+  // The msgstr[i] of the entry TranslatePlural uses; empty when it would answer in English for
+  // want of an entry.
+  std::vector<std::string> PluralTranslations(std::string_view Identifier, std::string_view Singular) const;
+
+  // The header's Plural-Forms rule; nothing when the header has none or it is unusable.
+  const std::optional<TPluralRule>& PluralRule() const { return m_pluralRule; }
 
   const std::vector<TItem>& Items() const { return m_items; }
 
  private:
   void addItem(TItem&& Item);
+  // The entry that answers for Identifier or Original, if it is usable (not fuzzy or badformat).
+  const TItem* findUsable(std::string_view Identifier, std::string_view Original) const;
 
   std::vector<TItem> m_items;
   std::unordered_map<std::string, size_t> m_byIdentifier;  // lower-case identifier
   std::unordered_map<std::string, size_t> m_byOriginal;
+  std::optional<TPluralRule> m_pluralRule;
 };
 
 // The text of one quoted PO string with its C escapes decoded (\n becomes LineBreak; a backslash

@@ -27,17 +27,20 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sSetUnknownKey, "Unknown setting in --set: %s"},
     TResourceString{rs::sSetMissingEquals, "No \"=\" in the argument of --set: %s"},
     TResourceString{rs::sSetMissingArgument, "%s needs an argument of the form Key=Value"},
-    TResourceString{rs::sSetControlCharacter, "A control character (such as a line break) in the argument of --set: %s"},
+    TResourceString{rs::sSetControlCharacter,
+                    "A control character (such as a line break) in the argument of --set: %s"},
     TResourceString{rs::sUnknownArgument, "Unknown argument: %s (quenvar --help lists the accepted ones)"},
     TResourceString{rs::sLanguageMissingArgument, "%s needs a language code, such as de or pt_BR"},
-    TResourceString{rs::sClearClipboardAfter, "Clear the clipboard after %s seconds"},
+    TResourceString{rs::sClearClipboardAfter, "Clear the clipboard after %s seconds",
+                    "Clear the clipboard after %s second"},
     TResourceString{rs::sClearClipboardNever, "0 means never"},
     TResourceString{rs::sStrength, "Strength: %s bits (%s)"},
     TResourceString{rs::sStrengthWeak, "weak"},
     TResourceString{rs::sStrengthFair, "fair"},
     TResourceString{rs::sStrengthStrong, "strong"},
     TResourceString{rs::sStrengthVeryStrong, "very strong"},
-    TResourceString{rs::sFormatLengthMismatch, "The format uses %s characters; the length gives %s."},
+    TResourceString{rs::sFormatLengthMismatch, "The format uses %s characters; the length gives %s.",
+                    "The format uses %s character; the length gives %s."},
     TResourceString{rs::sOriginalEnglish, "Original (English)"},
     TResourceString{rs::sAutodetect, "Autodetect"},
     TResourceString{rs::sHowToTranslate, "How to translate?"},
@@ -64,6 +67,16 @@ std::array<std::string, kResourceStrings.size()>& currentValues() {
 
 constexpr size_t kNotFound = kResourceStrings.size();
 
+struct TPluralTranslation {
+  std::vector<std::string> Forms;  // none: English
+  std::optional<TPluralRule> Rule;
+};
+
+std::array<TPluralTranslation, kResourceStrings.size()>& pluralTranslations() {
+  static std::array<TPluralTranslation, kResourceStrings.size()> translations;
+  return translations;
+}
+
 size_t indexOf(std::string_view identifier) {
   for (size_t i = 0; i < kResourceStrings.size(); ++i)
     if (kResourceStrings[i].Identifier == identifier) return i;
@@ -84,13 +97,55 @@ const std::string& ResString(std::string_view identifier) {
 
 bool SetResString(std::string_view identifier, std::string value) {
   const size_t index = indexOf(identifier);
-  if (index == kNotFound) return false;
+  if (index == kNotFound || kResourceStrings[index].HasPluralForms()) return false;
   currentValues()[index] = std::move(value);
   return true;
 }
 
+std::string ResPluralString(std::string_view identifier, unsigned long n) {
+  const size_t index = indexOf(identifier);
+  if (index == kNotFound) return {};
+  const TResourceString& text = kResourceStrings[index];
+  if (!text.HasPluralForms()) return currentValues()[index];
+  const TPluralTranslation& translation = pluralTranslations()[index];
+  return ChoosePluralForm(translation.Rule, translation.Forms, text.EnglishSingular, text.English, n);
+}
+
+std::vector<std::string> ResPluralForms(std::string_view identifier) {
+  const size_t index = indexOf(identifier);
+  if (index == kNotFound) return {};
+  const TResourceString& text = kResourceStrings[index];
+  if (!text.HasPluralForms()) return {currentValues()[index]};
+  const TPluralTranslation& translation = pluralTranslations()[index];
+  std::vector<std::string> forms;
+  bool complete = translation.Rule.has_value();
+  for (unsigned long i = 0; complete && i < translation.Rule->FormCount(); ++i) {
+    if (i >= translation.Forms.size() || translation.Forms[i].empty())
+      complete = false;
+    else
+      forms.push_back(translation.Forms[i]);
+  }
+  // A form that is missing falls back to English, which may then show too.
+  if (!complete) {
+    forms.emplace_back(text.EnglishSingular);
+    forms.emplace_back(text.English);
+  }
+  return forms;
+}
+
+bool SetResPluralForms(std::string_view identifier, std::vector<std::string> forms, std::optional<TPluralRule> rule) {
+  const size_t index = indexOf(identifier);
+  if (index == kNotFound || !kResourceStrings[index].HasPluralForms()) return false;
+  currentValues()[index] = GeneralPluralForm(rule, forms, kResourceStrings[index].English);
+  pluralTranslations()[index] = {std::move(forms), std::move(rule)};
+  return true;
+}
+
 void ResetResStrings() {
-  for (size_t i = 0; i < kResourceStrings.size(); ++i) currentValues()[i] = kResourceStrings[i].English;
+  for (size_t i = 0; i < kResourceStrings.size(); ++i) {
+    currentValues()[i] = kResourceStrings[i].English;
+    pluralTranslations()[i] = {};
+  }
 }
 
 std::string FormatMessage(std::string_view format, std::string_view argument) {

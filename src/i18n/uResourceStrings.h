@@ -1,12 +1,17 @@
 #pragma once
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "i18n/uPluralForms.h"
 
 // The program's translatable messages. Each is known by its translation identifier (unit name and
 // own name in lower case, joined by "."); its current value is the English text until a translation
-// replaces it at start-up.
+// replaces it at start-up. A message whose words follow a number has plural forms: ask for its
+// text with ResPluralString.
 namespace rs {
 inline constexpr std::string_view sFilterWordList = "fmain.sfilterwordlist";
 inline constexpr std::string_view sFilterTextFiles = "fmain.sfiltertextfiles";
@@ -35,7 +40,7 @@ inline constexpr std::string_view sSetMissingArgument = "uprogram.ssetmissingarg
 inline constexpr std::string_view sSetControlCharacter = "uprogram.ssetcontrolcharacter";
 inline constexpr std::string_view sUnknownArgument = "uprogram.sunknownargument";
 inline constexpr std::string_view sLanguageMissingArgument = "uprogram.slanguagemissingargument";
-// The settings dialog's clipboard time: the number box stands where "%s" is.
+// The settings dialog's clipboard time, with plural forms: the number box stands where "%s" is.
 inline constexpr std::string_view sClearClipboardAfter = "fsettings.sclearclipboardafter";
 inline constexpr std::string_view sClearClipboardNever = "fsettings.sclearclipboardnever";
 // The main window's strength line.
@@ -44,6 +49,7 @@ inline constexpr std::string_view sStrengthWeak = "fmain.sstrengthweak";
 inline constexpr std::string_view sStrengthFair = "fmain.sstrengthfair";
 inline constexpr std::string_view sStrengthStrong = "fmain.sstrengthstrong";
 inline constexpr std::string_view sStrengthVeryStrong = "fmain.sstrengthverystrong";
+// With plural forms, chosen by the format's number of characters (the first "%s").
 inline constexpr std::string_view sFormatLengthMismatch = "fmain.sformatlengthmismatch";
 // The Language menu's own items, and what choosing a language says.
 inline constexpr std::string_view sOriginalEnglish = "ulanguages.soriginalenglish";
@@ -64,17 +70,36 @@ inline constexpr std::string_view sWindowCannotBeShown = "uuientry.swindowcannot
 
 struct TResourceString {
   std::string_view Identifier;
-  std::string_view English;
+  std::string_view English;            // of a message with plural forms, its plural
+  std::string_view EnglishSingular{};  // of a message with plural forms, its form for one; else empty
+
+  bool HasPluralForms() const { return !EnglishSingular.empty(); }
 };
 
 // Every resource string with its English text, in a fixed order.
 std::span<const TResourceString> ResourceStrings();
 
-// The current value of a resource string; an unknown identifier gives an empty text.
+// The current value of a resource string; an unknown identifier gives an empty text. For a message
+// with plural forms, the form for most numbers (GeneralPluralForm).
 const std::string& ResString(std::string_view identifier);
 
-// Replaces the current value of a known resource string; returns false for an unknown identifier.
+// Replaces the current value of a known resource string; returns false for an unknown identifier
+// and for a message with plural forms (SetResPluralForms sets those).
 bool SetResString(std::string_view identifier, std::string value);
+
+// The text of a message with plural forms for the number n, its "%s" still in place: the
+// translated form that the rule of its catalogue picks, else the English (ChoosePluralForm). A
+// message without plural forms gives its current value, an unknown identifier an empty text.
+std::string ResPluralString(std::string_view identifier, unsigned long n);
+
+// Every form of a message with plural forms in the current language (the English singular and
+// plural without a translation), for measuring the room its text may need.
+std::vector<std::string> ResPluralForms(std::string_view identifier);
+
+// Gives a message with plural forms its translated forms (msgstr[0], msgstr[1]...) and the rule of
+// their catalogue; no forms put it back to English. False for an unknown identifier and for a
+// message without plural forms.
+bool SetResPluralForms(std::string_view identifier, std::vector<std::string> forms, std::optional<TPluralRule> rule);
 
 // Puts every resource string back to its English text.
 void ResetResStrings();

@@ -36,6 +36,12 @@ std::unique_ptr<TAbstractTranslator>& translatorSlot() {
 void translateResStrings(const TPOFile& Catalog, std::optional<std::string_view> UnitName) {
   for (const TResourceString& entry : ResourceStrings()) {
     if (UnitName && !SameCode(entry.Identifier.substr(0, entry.Identifier.find('.')), *UnitName)) continue;
+    if (entry.HasPluralForms()) {
+      // Each message keeps the rule of the catalogue its forms came from.
+      SetResPluralForms(entry.Identifier, Catalog.PluralTranslations(entry.Identifier, entry.EnglishSingular),
+                        Catalog.PluralRule());
+      continue;
+    }
     std::string value = Catalog.Translate(entry.Identifier, entry.English);
     if (!value.empty()) SetResString(entry.Identifier, std::move(value));
   }

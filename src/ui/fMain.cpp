@@ -314,14 +314,15 @@ int TFormMain::fitParameterColumn() {
   const QFontMetrics metrics = Label_Strength->fontMetrics();
   Bar_Strength->setFixedSize(Bar_Strength->sizeHint().width(), metrics.height());
   const int textWidth = width - Bar_Strength->width() - kStrengthGap;
-  const std::string samples[] = {
-      FormatMessage(ResString(rs::sStrength), {"99,999.9", ResString(rs::sStrengthVeryStrong)}) + "\n" +
-          FormatMessage(ResString(rs::sFormatLengthMismatch), {"99,999", "1,000"}),
+  std::vector<std::string> samples = {
       ResString(rs::sNoPasswordCharacters),
       ResString(rs::sNoWordListSelected),
       ResString(rs::sWordListIsEmpty),
       FormatMessage(ResString(rs::sWordListFileNotFound), "eff_large.wordlist"),
   };
+  const std::string strength = FormatMessage(ResString(rs::sStrength), {"99,999.9", ResString(rs::sStrengthVeryStrong)});
+  for (const std::string& mismatch : ResPluralForms(rs::sFormatLengthMismatch))
+    samples.push_back(strength + "\n" + FormatMessage(mismatch, {"99,999", "1,000"}));
   int textHeight = 2 * metrics.lineSpacing();
   for (const std::string& sample : samples)
     textHeight = std::max(
@@ -543,7 +544,7 @@ void TFormMain::UpdateStrength() {
   std::string text =
       FormatMessage(ResString(rs::sStrength), {FromQString(locale.toString(RoundedBits(figure.Bits), 'f', 1)), word});
   if (figure.UsesFormat && figure.Format.Mismatch(params.PasswordLength))
-    text += '\n' + FormatMessage(ResString(rs::sFormatLengthMismatch),
+    text += '\n' + FormatMessage(ResPluralString(rs::sFormatLengthMismatch, static_cast<unsigned long>(figure.Format.Asked)),
                                  {FromQString(locale.toString(static_cast<qlonglong>(figure.Format.Asked))),
                                   FromQString(locale.toString(params.PasswordLength))});
   Label_Strength->setText(ToQString(text));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "i18n/uResourceStrings.h"
@@ -41,12 +42,17 @@ std::pair<QString, QString> splitAtPlaceholder(const std::string& Text) {
 
 // A label that shows its part of a string-table text; the translator hook must not offer it as a
 // window text of its own.
-QLabel* newPartLabel(QWidget* Parent, const char* Name, const QString& Caption) {
-  auto* label = new QLabel(Caption, Parent);
+QLabel* newPartLabel(QWidget* Parent, const char* Name) {
+  auto* label = new QLabel(Parent);
   label->setObjectName(QLatin1String(Name));
   MarkTextAsFollowing(label);
-  if (Caption.isEmpty()) label->hide();
   return label;
+}
+
+// An empty part takes no room.
+void showPart(QLabel* Label, const QString& Text) {
+  Label->setText(Text);
+  Label->setHidden(Text.isEmpty());
 }
 
 }  // namespace
@@ -66,17 +72,28 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
       new QCheckBox(QStringLiteral("Remember location of the main window"), GroupBox_General);
   CheckBox_RememberLocationMainWindow->setObjectName(QStringLiteral("CheckBox_RememberLocationMainWindow"));
 
-  // Each language keeps its own word order around the number.
-  const std::string clearText = ResString(rs::sClearClipboardAfter);
-  const auto [before, after] = splitAtPlaceholder(clearText);
+  // Each language keeps its own word order around the number, and its words follow the number.
   SpinEdit_ClearClipboardAfter = new QSpinBox(GroupBox_General);
   SpinEdit_ClearClipboardAfter->setObjectName(QStringLiteral("SpinEdit_ClearClipboardAfter"));
   SpinEdit_ClearClipboardAfter->setRange(0, 3600);
   MarkTextAsFollowing(SpinEdit_ClearClipboardAfter);
   SpinEdit_ClearClipboardAfter->setToolTip(ToQString(ResString(rs::sClearClipboardNever)));
-  SpinEdit_ClearClipboardAfter->setAccessibleName(ToQString(FormatMessage(clearText, "N")).simplified());
-  Label_ClearClipboardAfter = newPartLabel(GroupBox_General, "Label_ClearClipboardAfter", before);
-  Label_ClearClipboardSeconds = newPartLabel(GroupBox_General, "Label_ClearClipboardSeconds", after);
+  SpinEdit_ClearClipboardAfter->setAccessibleName(
+      ToQString(FormatMessage(ResString(rs::sClearClipboardAfter), "N")).simplified());
+  Label_ClearClipboardAfter = newPartLabel(GroupBox_General, "Label_ClearClipboardAfter");
+  Label_ClearClipboardSeconds = newPartLabel(GroupBox_General, "Label_ClearClipboardSeconds");
+  // Each part is as wide as its longest form, so that the dialog keeps its size while the number
+  // changes.
+  for (const std::string& form : ResPluralForms(rs::sClearClipboardAfter)) {
+    const auto [before, after] = splitAtPlaceholder(form);
+    for (const auto& [label, part] :
+         {std::pair{Label_ClearClipboardAfter, before}, {Label_ClearClipboardSeconds, after}}) {
+      label->setText(part);
+      label->setMinimumWidth(std::max(label->minimumWidth(), label->sizeHint().width()));
+    }
+  }
+  showClearClipboardSentence(SpinEdit_ClearClipboardAfter->value());
+  connect(SpinEdit_ClearClipboardAfter, &QSpinBox::valueChanged, this, &TFormSettings::showClearClipboardSentence);
   Label_ClearClipboardAfter->setBuddy(SpinEdit_ClearClipboardAfter);
   Label_ClearClipboardSeconds->setBuddy(SpinEdit_ClearClipboardAfter);
   auto* clearRow = new QHBoxLayout;
@@ -129,6 +146,13 @@ void TFormSettings::fitSize() {
   // The design sizes, grown where the font or a translation needs more room.
   for (QPushButton* button : {BB_Save, BB_Cancel}) button->setFixedSize(kButtonSize.expandedTo(button->sizeHint()));
   setFixedSize(QSize(346, 132).expandedTo(layout()->sizeHint()));
+}
+
+void TFormSettings::showClearClipboardSentence(int Seconds) {
+  const auto [before, after] =
+      splitAtPlaceholder(ResPluralString(rs::sClearClipboardAfter, static_cast<unsigned long>(std::max(Seconds, 0))));
+  showPart(Label_ClearClipboardAfter, before);
+  showPart(Label_ClearClipboardSeconds, after);
 }
 
 void TFormSettings::showEvent(QShowEvent* Event) {

@@ -18,7 +18,8 @@ class TFormSettings : public QDialog {
 
   QGroupBox* GroupBox_General;
   QCheckBox* CheckBox_RememberLocationMainWindow;
-  // "Clear the clipboard after [N] seconds": the translated text, split where the box stands.
+  // "Clear the clipboard after [N] seconds": the translated text in the plural form of the box's
+  // number, split where the box stands.
   QLabel* Label_ClearClipboardAfter;
   QSpinBox* SpinEdit_ClearClipboardAfter;
   QLabel* Label_ClearClipboardSeconds;
@@ -36,6 +37,7 @@ class TFormSettings : public QDialog {
 
  private:
   void fitSize();
+  void showClearClipboardSentence(int Seconds);
 };
 
 extern TFormSettings* FormSettings;

@@ -15,16 +15,17 @@
 namespace {
 
 struct TEntry {
-  std::string English;
+  std::string English;  // the singular of an entry with plural forms
+  std::string EnglishPlural;
   std::vector<std::string> Identifiers;
 };
 
 // Collects the entries in first-seen order, merging those of the same English text.
 class TTemplate {
  public:
-  void Add(std::string_view Identifier, std::string_view English) {
+  void Add(std::string_view Identifier, std::string_view English, std::string_view EnglishPlural = {}) {
     const auto [found, added] = m_indexOf.try_emplace(std::string(English), m_entries.size());
-    if (added) m_entries.push_back({std::string(English), {}});
+    if (added) m_entries.push_back({std::string(English), std::string(EnglishPlural), {}});
     m_entries[found->second].Identifiers.emplace_back(Identifier);
   }
   const std::vector<TEntry>& Entries() const { return m_entries; }
@@ -75,20 +76,27 @@ std::string quoted(std::string_view Text) {
 
 constexpr std::string_view kHeader =
     "# Translation template of Quenvar. Copy it to Quenvar.<code>.po, fill in the header and\n"
-    "# translate every msgstr; keep each %s where the sentence needs it.\n"
+    "# translate every msgstr; keep each %s where the sentence needs it. An entry with msgid_plural\n"
+    "# takes one msgstr[i] for each form that the header's Plural-Forms gives the language.\n"
     "msgid \"\"\n"
     "msgstr \"\"\n"
     "\"Project-Id-Version: Quenvar\\n\"\n"
     "\"Language: \\n\"\n"
     "\"MIME-Version: 1.0\\n\"\n"
     "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-    "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+    "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+    "\"Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\\n\"\n";
 
 }  // namespace
 
 std::string BuildPotTemplate() {
   TTemplate entries;
-  for (const TResourceString& text : ResourceStrings()) entries.Add(text.Identifier, text.English);
+  for (const TResourceString& text : ResourceStrings()) {
+    if (text.HasPluralForms())
+      entries.Add(text.Identifier, text.EnglishSingular, text.English);
+    else
+      entries.Add(text.Identifier, text.English);
+  }
 
   SetCurrentTranslator(std::make_unique<TRecordingTranslator>(entries));
   { TFormMain window; }
@@ -102,7 +110,11 @@ std::string BuildPotTemplate() {
     for (const std::string& identifier : entry.Identifiers) pot += ' ' + identifier;
     // msgfmt --check-format then holds each translation to the placeholders of the original.
     if (entry.English.find("%s") != std::string::npos) pot += "\n#, c-format";
-    pot += "\nmsgid " + quoted(entry.English) + "\nmsgstr \"\"\n";
+    pot += "\nmsgid " + quoted(entry.English);
+    if (entry.EnglishPlural.empty())
+      pot += "\nmsgstr \"\"\n";
+    else
+      pot += "\nmsgid_plural " + quoted(entry.EnglishPlural) + "\nmsgstr[0] \"\"\nmsgstr[1] \"\"\n";
   }
   return pot;
 }

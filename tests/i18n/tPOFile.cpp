@@ -191,3 +191,59 @@ TEST(POFile, DecodesCEscapes) {
   };
   for (const auto& c : cases) EXPECT_EQ(DecodePOString(c.Quoted, c.LineBreak), c.Expected) << c.Quoted;
 }
+
+TEST(POFile, PluralEntriesLookedUpByNumber) {
+  const TPOFile catalogue(kData + "/po_plural_entries.pl.po");
+  ASSERT_TRUE(catalogue.PluralRule().has_value());
+  const struct {
+    const char* Identifier;
+    const char* Singular;
+    const char* Plural;
+    unsigned long N;
+    const char* Expected;
+  } cases[] = {
+      {"FSETTINGS.SCLEARCLIPBOARDAFTER", "x", "xs", 1, "Wyczyść schowek po %s sekundzie"},
+      {"fsettings.sclearclipboardafter", "x", "xs", 2, "Wyczyść schowek po %s sekundach"},
+      {"fsettings.sclearclipboardafter", "x", "xs", 5, "Wyczyść schowek po %s sekundach"},
+      {"", "%s character", "%s characters", 1, "%s znak"},
+      {"", "%s character", "%s characters", 22, "%s znaki"},
+      {"", "%s character", "%s characters", 12, "%s znaków"},
+      {"", "%s character", "%s characters", 0, "%s znaków"},
+      {"test.fuzzy", "%s word", "%s words", 5, "%s words"},
+      {"test.outoforder", "%s file", "%s files", 2, "%s pliki"},
+      {"test.outoforder", "%s file", "%s files", 5, "%s files"},
+      {"test.emptyform", "%s letter", "%s letters", 3, "%s letters"},
+      {"test.emptyform", "%s letter", "%s letters", 1, "%s litera"},
+      {"test.singular", "%s digit", "%s digits", 5, "%s digits"},
+      {"test.plainmsgstr", "%s line", "%s lines", 1, "%s line"},
+      {"test.missing", "%s row", "%s rows", 1, "%s row"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(catalogue.TranslatePlural(c.Identifier, c.Singular, c.Plural, c.N), c.Expected)
+        << c.Identifier << " " << c.Singular << " n = " << c.N;
+
+  // Each kind of entry answers only the lookup of its kind; the entries around stay readable.
+  EXPECT_EQ(catalogue.Translate("test.singular", "%s digits"), "%s cyfr");
+  EXPECT_EQ(catalogue.Translate("", "%s character"), "%s character");
+  EXPECT_EQ(catalogue.Translate("tformmain.bb_generate.caption", "Generate"), "Generuj");
+  const TPOFile::TItem& clear = catalogue.Items()[1];
+  EXPECT_EQ(clear.OriginalPlural, "Clear the clipboard after %s seconds");
+  EXPECT_EQ(clear.PluralTranslations.size(), 3u);
+}
+
+TEST(POFile, UnusablePluralRuleLeavesOnlyPluralEntriesInEnglish) {
+  const TPOFile catalogue(kData + "/po_plural_forms_unusable.pl.po");
+  EXPECT_FALSE(catalogue.PluralRule().has_value());
+  EXPECT_EQ(catalogue.TranslatePlural("fsettings.sclearclipboardafter", "after %s second", "after %s seconds", 1),
+            "after %s second");
+  EXPECT_EQ(catalogue.TranslatePlural("fsettings.sclearclipboardafter", "after %s second", "after %s seconds", 2),
+            "after %s seconds");
+  EXPECT_EQ(catalogue.Translate("tformmain.bb_generate.caption", "Generate"), "Generuj");
+
+  // A hostile header costs its rule only.
+  TPOFile hostile;
+  hostile.ReadText("msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=" + std::string(100000, '(') +
+                   "n\\n\"\n\n#: a\nmsgid \"A\"\nmsgstr \"B\"\n");
+  EXPECT_FALSE(hostile.PluralRule().has_value());
+  EXPECT_EQ(hostile.Translate("a", "A"), "B");
+}

@@ -217,6 +217,28 @@ TEST_F(TranslationEngineTest, MessagesMadeInEnglishComeBackTranslated) {
   for (const auto& c : cases) EXPECT_EQ(TranslateMessage(c.English), c.Expected) << c.English;
 }
 
+TEST_F(TranslationEngineTest, MessagesWithPluralFormsFollowTheirNumber) {
+  TranslateFromFile(kData + "/po_plural_entries.pl.po");
+  EXPECT_EQ(ResPluralString(rs::sClearClipboardAfter, 1), "Wyczyść schowek po %s sekundzie");
+  EXPECT_EQ(ResPluralString(rs::sClearClipboardAfter, 2), "Wyczyść schowek po %s sekundach");
+  EXPECT_EQ(ResPluralForms(rs::sClearClipboardAfter).size(), 3u);
+  // The plain lookup gives the form for most numbers.
+  EXPECT_EQ(ResString(rs::sClearClipboardAfter), "Wyczyść schowek po %s sekundach");
+  EXPECT_FALSE(SetResString(rs::sClearClipboardAfter, "x"));
+  // Without an entry the English forms, chosen by the number.
+  EXPECT_EQ(ResPluralString(rs::sFormatLengthMismatch, 1), "The format uses %s character; the length gives %s.");
+  EXPECT_EQ(ResPluralString(rs::sFormatLengthMismatch, 0), "The format uses %s characters; the length gives %s.");
+  // A message without plural forms answers with its text.
+  EXPECT_EQ(ResPluralString(rs::sWarning, 1), "Warning");
+
+  ResetResStrings();
+  EXPECT_EQ(ResPluralString(rs::sClearClipboardAfter, 1), "Clear the clipboard after %s second");
+  EXPECT_EQ(ResPluralString(rs::sClearClipboardAfter, 5), "Clear the clipboard after %s seconds");
+  EXPECT_EQ(ResPluralForms(rs::sClearClipboardAfter),
+            (std::vector<std::string>{"Clear the clipboard after %s second", "Clear the clipboard after %s seconds"}));
+  expectEnglishStringTable();
+}
+
 TEST(FormatMessage, FillsThePlaceholdersInOrder) {
   const struct {
     std::string Text;

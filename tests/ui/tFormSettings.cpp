@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "i18n/uResourceStrings.h"
+#include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
 #include "tUiTestKit.h"
 #include "ui/fMain.h"
@@ -33,6 +34,7 @@ class FormSettingsTest : public ::testing::Test {
   void TearDown() override {
     SetWordListsFolder("");
     ResetResStrings();
+    SetCurrentTranslator(nullptr);
     Settings.SetDefaults();
   }
 
@@ -73,7 +75,7 @@ TEST_F(FormSettingsTest, ClipboardTimeStandsInsideItsSentenceInEveryWordOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    ASSERT_TRUE(SetResString(rs::sClearClipboardAfter, c.Text));
+    ASSERT_TRUE(SetResPluralForms(rs::sClearClipboardAfter, {c.Text}, TPluralRule::Parse("nplurals=1; plural=0;")));
     ASSERT_TRUE(SetResString(rs::sClearClipboardNever, "0: nie"));
     TFormSettings dialog;
     dialog.show();
@@ -107,6 +109,42 @@ TEST_F(FormSettingsTest, ClipboardTimeStandsInsideItsSentenceInEveryWordOrder) {
   EXPECT_TRUE(dialog.SpinEdit_ClearClipboardAfter->hasFocus());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_TRUE(dialog.BB_Save->hasFocus());
+}
+
+// The words around the box take the plural form of the number in it, as the user changes it.
+TEST_F(FormSettingsTest, ClipboardSentenceFollowsTheNumberInTheBox) {
+  const struct {
+    const char* Code;  // empty: English
+    const char* Typed;
+    const char* Before;
+    const char* After;
+  } cases[] = {
+      {"", "1", "Clear the clipboard after", "second"},      {"", "2", "Clear the clipboard after", "seconds"},
+      {"de", "1", "Zwischenablage nach", "Sekunde leeren"},  {"de", "2", "Zwischenablage nach", "Sekunden leeren"},
+      {"de", "5", "Zwischenablage nach", "Sekunden leeren"}, {"pl", "1", "Wyczyść schowek po", "sekundzie"},
+      {"pl", "2", "Wyczyść schowek po", "sekundach"},        {"pl", "5", "Wyczyść schowek po", "sekundach"},
+      {"ru", "1", "Очищать буфер обмена через", "секунду"},  {"ru", "2", "Очищать буфер обмена через", "секунды"},
+      {"ru", "5", "Очищать буфер обмена через", "секунд"},   {"ru", "21", "Очищать буфер обмена через", "секунду"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Code) + " " + c.Typed);
+    ResetResStrings();
+    if (*c.Code) TranslateFromFile(std::string(QUENVAR_LANGUAGES_DIR) + "/Quenvar." + c.Code + ".po");
+    Settings.ClearClipboardAfter = 30;
+    TFormSettings dialog;
+    dialog.show();
+    QSpinBox* seconds = dialog.SpinEdit_ClearClipboardAfter;
+    seconds->setFocus();
+    seconds->selectAll();
+    const int width = dialog.width();
+    QTest::keyClicks(seconds, QString::fromLatin1(c.Typed));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dialog.Label_ClearClipboardAfter->text().toStdString(), c.Before);
+    EXPECT_EQ(dialog.Label_ClearClipboardSeconds->text().toStdString(), c.After);
+    // The dialog keeps its size, and the words still fit beside the box.
+    EXPECT_EQ(dialog.width(), width);
+    EXPECT_GE(dialog.Label_ClearClipboardSeconds->width(), dialog.Label_ClearClipboardSeconds->sizeHint().width());
+  }
 }
 
 TEST_F(FormSettingsTest, OnlySaveStoresTheBoxes) {

@@ -91,23 +91,37 @@ TEST_F(PotTemplateTest, CheckedInTemplateIsWhatTheProgramOffers) {
 TEST_F(PotTemplateTest, TranslatingEveryTemplateEntryTranslatesEveryText) {
   TPOFile pot;
   pot.ReadText(BuildPotTemplate());
-  std::string catalogue;
+  std::string catalogue = "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
   for (const TPOFile::TItem& item : pot.Items()) {
     if (item.Original.empty()) continue;
     catalogue += "#:";
     for (const std::string& identifier : item.Identifiers) catalogue += ' ' + identifier;
-    catalogue.append("\nmsgid \"")
-        .append(item.Original)
-        .append("\"\nmsgstr \"[")
-        .append(item.Original)
-        .append("]\"\n\n");
+    catalogue.append("\nmsgid \"").append(item.Original).append("\"\n");
+    if (item.HasPluralForms())
+      catalogue.append("msgid_plural \"")
+          .append(item.OriginalPlural)
+          .append("\"\nmsgstr[0] \"[")
+          .append(item.Original)
+          .append("]\"\nmsgstr[1] \"[")
+          .append(item.OriginalPlural)
+          .append("]\"\n\n");
+    else
+      catalogue.append("msgstr \"[").append(item.Original).append("]\"\n\n");
   }
   TPOFile translated;
   translated.ReadText(catalogue);
-  for (const TResourceString& text : ResourceStrings())
-    EXPECT_EQ(translated.Translate(text.Identifier, "not the English text"),
-              std::string("[").append(text.English).append("]"))
-        << text.Identifier;
+  for (const TResourceString& text : ResourceStrings()) {
+    if (text.HasPluralForms()) {
+      EXPECT_EQ(translated.TranslatePlural(text.Identifier, "not", "the English text", 1),
+                std::string("[").append(text.EnglishSingular).append("]"));
+      EXPECT_EQ(translated.TranslatePlural(text.Identifier, "not", "the English text", 2),
+                std::string("[").append(text.English).append("]"));
+    } else {
+      EXPECT_EQ(translated.Translate(text.Identifier, "not the English text"),
+                std::string("[").append(text.English).append("]"))
+          << text.Identifier;
+    }
+  }
 
   std::vector<std::string> untranslated;
   SetCurrentTranslator(std::make_unique<TCheckingTranslator>(TTranslator(std::move(translated)), untranslated));

@@ -80,7 +80,9 @@ std::unique_ptr<TAbstractTranslator> stretchingTranslator() {
 // The stretched window texts, and the string-table text the settings dialog lays out.
 void installStretched() {
   SetCurrentTranslator(stretchingTranslator());
-  SetResString(rs::sClearClipboardAfter, stretched(ResString(rs::sClearClipboardAfter)));
+  std::vector<std::string> forms = ResPluralForms(rs::sClearClipboardAfter);
+  for (std::string& form : forms) form = stretched(form);
+  SetResPluralForms(rs::sClearClipboardAfter, std::move(forms), TPluralRule::Parse("nplurals=2; plural=(n != 1);"));
 }
 
 struct TLanguageCase {

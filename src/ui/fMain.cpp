@@ -300,7 +300,7 @@ void TFormMain::layOut() {
 }
 
 int TFormMain::fitParameterColumn() {
-  const int labelWidth = std::max(kNumberLabelWidth, Label7->sizeHint().width());
+  const int labelWidth = std::max(kNumberLabelWidth, Label7->sizeHint().width() + kLabelGap);
   Label7->setFixedWidth(labelWidth);
   const QSize pages = PageControl_Parameters->minimumSizeHint();
   const int width = std::max({kParameterWidth, pages.width(), BB_Generate->sizeHint().width(),

@@ -46,16 +46,18 @@ void TCharactersPage::createControls() {
 }
 
 void TCharactersPage::layOut() {
-  // The margin before the labels is a column of its own, which mirrors with the window; there is
-  // none after the controls: they are aligned to the labels and leave their spare room at the end.
-  // One grid for the whole page: a label that grows with its translation widens its column.
+  // The margin before the labels and the gap after them are columns of their own, which mirror
+  // with the window; there is no margin after the controls: they are aligned to the labels and
+  // leave their spare room at the end. One grid for the whole page: a label that grows with its
+  // translation widens its column and keeps its gap.
   auto* rows = new QGridLayout(this);
   rows->setContentsMargins(0, kMargin, 0, 0);
   rows->setHorizontalSpacing(0);
   rows->setVerticalSpacing(0);
   rows->setColumnMinimumWidth(0, kMargin);
-  rows->setColumnMinimumWidth(1, kLabelColumn);
-  rows->setColumnStretch(2, 1);
+  rows->setColumnMinimumWidth(1, kLabelColumn - kLabelGap);
+  rows->setColumnMinimumWidth(2, kLabelGap);
+  rows->setColumnStretch(3, 1);
 
   const auto withSwitch = [](QCheckBox* Switch, QWidget* Field) {
     auto* row = new QHBoxLayout;
@@ -87,14 +89,14 @@ void TCharactersPage::layOut() {
     rows->addWidget(NewLabel(this, line.LabelName, line.Label, line.Buddy), row, 1);
     rows->setRowMinimumHeight(row, line.Pitch);
   }
-  rows->addWidget(SpinEdit_PasswordLength, 0, 2, Qt::AlignLeading);
-  rows->addWidget(CB_UseLowerLetters, 1, 2);
-  rows->addWidget(CB_UseUpperLetters, 2, 2);
-  rows->addWidget(CB_UseDigits, 3, 2);
-  rows->addWidget(CB_DoubleDigitProbability, 4, 2);
-  rows->addWidget(CB_NoSimilarChars, 5, 2);
-  rows->addLayout(withSwitch(CB_UseCustomChars, Edit_CustomChars), 6, 2);
-  rows->addLayout(withSwitch(CB_UseCustomFormat, CB_CustomFormat), 7, 2);
+  rows->addWidget(SpinEdit_PasswordLength, 0, 3, Qt::AlignLeading);
+  rows->addWidget(CB_UseLowerLetters, 1, 3);
+  rows->addWidget(CB_UseUpperLetters, 2, 3);
+  rows->addWidget(CB_UseDigits, 3, 3);
+  rows->addWidget(CB_DoubleDigitProbability, 4, 3);
+  rows->addWidget(CB_NoSimilarChars, 5, 3);
+  rows->addLayout(withSwitch(CB_UseCustomChars, Edit_CustomChars), 6, 3);
+  rows->addLayout(withSwitch(CB_UseCustomFormat, CB_CustomFormat), 7, 3);
   rows->setRowStretch(8, 1);
 }
 

@@ -12,6 +12,7 @@ class QWidget;
 namespace mainlayout {
 inline constexpr int kMargin = 16;
 inline constexpr int kLabelColumn = 192;  // labels at 16, controls at 208 on the pages
+inline constexpr int kLabelGap = 6;       // at least, between a label's text and its control
 inline constexpr int kFontPixels = 13;
 }  // namespace mainlayout
 

@@ -59,8 +59,9 @@ void TWordsPage::layOut() {
   // their own so that their width does not widen the label column.
   auto* top = new QGridLayout;
   top->setSpacing(0);
-  top->setColumnMinimumWidth(0, kLabelColumn);
-  top->setColumnStretch(1, 1);
+  top->setColumnMinimumWidth(0, kLabelColumn - kLabelGap);
+  top->setColumnMinimumWidth(1, kLabelGap);
+  top->setColumnStretch(2, 1);
   auto* bottom = new QGridLayout;
   bottom->setSpacing(0);
   page->addLayout(top);
@@ -73,10 +74,10 @@ void TWordsPage::layOut() {
   wordListRow->addWidget(SpeedButton_SelectWordListFile);
 
   top->addWidget(NewLabel(this, "Label_NumWords", QStringLiteral("Number of words:"), SpinEdit_NumWords), 0, 0);
-  top->addWidget(SpinEdit_NumWords, 0, 1, Qt::AlignLeading);
+  top->addWidget(SpinEdit_NumWords, 0, 2, Qt::AlignLeading);
   top->setRowMinimumHeight(0, 32);
   top->addWidget(NewLabel(this, "Label_WordDelimiter", QStringLiteral("Word delimiter:"), Edit_WordDelimiter), 1, 0);
-  top->addWidget(Edit_WordDelimiter, 1, 1, Qt::AlignLeading);
+  top->addWidget(Edit_WordDelimiter, 1, 2, Qt::AlignLeading);
   top->setRowMinimumHeight(1, 40);
   bottom->addWidget(NewLabel(this, "Label_WordListName", QStringLiteral("Word list:"), ComboBox_WordListName), 0, 0);
   bottom->setRowMinimumHeight(0, 24);

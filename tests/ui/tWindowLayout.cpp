@@ -2,14 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -223,6 +227,69 @@ TEST_F(WindowLayoutTest, EveryTextShowsWholeInEveryLanguage) {
       }
       for (const std::string& text : clipped) ADD_FAILURE() << where << text;
     }
+    SetCurrentTranslator(nullptr);
+    ResetResStrings();
+  }
+}
+
+// The width a combo box needs to show Text whole in its field.
+int comboWidthFor(const QComboBox* Combo, const QString& Text) {
+  QStyleOptionComboBox option;
+  option.initFrom(Combo);
+  option.editable = Combo->isEditable();
+  option.frame = Combo->hasFrame();
+  const QSize contents(Combo->fontMetrics().horizontalAdvance(Text) + (Combo->isEditable() ? 5 : 0),
+                       Combo->fontMetrics().height());
+  return Combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, Combo).width();
+}
+
+// How far the text of Label stays from the first control after it in its row (a field, or the
+// check box that switches the field on), on the side the text ends.
+int gapToNextControl(const QLabel* Label) {
+  const QWidget* page = Label->parentWidget();
+  const QRect label(Label->mapTo(page, QPoint(0, 0)), Label->size());
+  const int text = Label->fontMetrics().horizontalAdvance(Label->text());
+  const int textEnd = Label->isRightToLeft() ? label.right() - text : label.left() + text;
+  int gap = INT_MAX;
+  for (const QWidget* control : page->findChildren<QWidget*>()) {
+    if (qobject_cast<const QLabel*>(control) || !control->isVisible() || control->parentWidget() != page) continue;
+    const QRect place(control->mapTo(page, QPoint(0, 0)), control->size());
+    if (place.center().y() < label.top() || place.center().y() > label.bottom()) continue;
+    gap = std::min(gap, Label->isRightToLeft() ? textEnd - place.right() : place.left() - textEnd);
+  }
+  return gap;
+}
+
+// Each label of the parameter pages ends at least kLabelGap before the control it names, every
+// item of every combo box shows whole, and no language makes the main window wider than English
+// does: a translation too long for its place is worded shorter, not given a wider window.
+TEST_F(WindowLayoutTest, LabelsKeepTheirDistanceAndTranslationsTheWindowsWidth) {
+  constexpr int kLabelGap = 6;
+  int englishWidth = 0;
+  for (const TLanguageCase& language : languageCases()) {
+    if (language.Name.starts_with("stretched")) continue;
+    language.Install();
+    QApplication::setLayoutDirection(language.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    {
+      TFormMain window;
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      if (language.Name == "en") englishWidth = window.width();
+      EXPECT_LE(window.width(), englishWidth) << language.Name << ": the main window is wider than in English";
+      for (QWidget* page : {static_cast<QWidget*>(window.TabSheet_Characters), static_cast<QWidget*>(window.TabSheet_Words)}) {
+        window.PageControl_Parameters->setCurrentWidget(page);
+        QApplication::processEvents();
+        for (QLabel* label : page->findChildren<QLabel*>())
+          EXPECT_GE(gapToNextControl(label), kLabelGap) << language.Name << ": " << FromQString(label->text());
+        EXPECT_GE(gapToNextControl(window.Label7), kLabelGap) << language.Name << ": " << FromQString(window.Label7->text());
+        for (QComboBox* combo : page->findChildren<QComboBox*>())
+          for (int item = 0; item < combo->count(); ++item)
+            EXPECT_LE(comboWidthFor(combo, combo->itemText(item)), combo->width())
+                << language.Name << ": " << FromQString(combo->objectName()) << " \"" << FromQString(combo->itemText(item))
+                << "\" is cut";
+      }
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
     SetCurrentTranslator(nullptr);
     ResetResStrings();
   }

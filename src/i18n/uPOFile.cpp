@@ -10,6 +10,16 @@
 
 namespace {
 
+// A caption without its access key marker: "&Save" is "Save", "&&" a plain "&".
+std::string withoutAccessKey(std::string_view Caption) {
+  std::string text;
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&' && i + 1 < Caption.size()) ++i;
+    text += Caption[i];
+  }
+  return text;
+}
+
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -355,6 +365,9 @@ const TPOFile::TItem* TPOFile::findUsable(std::string_view Identifier, std::stri
     item = &m_items[found->second];
   else if (const auto same = m_byOriginal.find(std::string(Original)); same != m_byOriginal.end())
     item = &m_items[same->second];
+  // A catalogue made before the caption had its access key still translates it, without one.
+  else if (const auto older = m_byOriginal.find(withoutAccessKey(Original)); older != m_byOriginal.end())
+    item = &m_items[older->second];
   if (!item || hasFlag(*item, "fuzzy") || hasFlag(*item, "badformat")) return nullptr;
   return item;
 }

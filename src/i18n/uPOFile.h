@@ -34,7 +34,8 @@ class TPOFile {
 
   // The entry whose identifier equals Identifier without regard to ASCII case, else the first
   // entry whose msgid equals Original. No entry, or one flagged "fuzzy" or "badformat", gives
-  // Original; an entry with an empty msgstr gives its own msgid; otherwise its msgstr. An entry
+  // Original; an entry with an empty msgstr gives its own msgid; otherwise its msgstr. An Original
+  // with an access key ("&Save") also finds the entry of its text without one ("Save"). An entry
   // with plural forms answers only TranslatePlural, and gives Original here.
   std::string Translate(std::string_view Identifier, std::string_view Original) const;
 

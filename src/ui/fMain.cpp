@@ -146,29 +146,29 @@ void TFormMain::createActions() {
   const TActionRow rows[] = {
       {ActionSelectAll, "ActionSelectAll", "Edit", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
        &TFormMain::ActionSelectAllExecute},
-      {ActionGenerate, "ActionGenerate", "Actions", QStringLiteral("Generate passwords"), QKeySequence(Qt::Key_F5),
+      {ActionGenerate, "ActionGenerate", "Actions", QStringLiteral("&Generate passwords"), QKeySequence(Qt::Key_F5),
        &TFormMain::ActionGenerateExecute},
-      {ActionClose, "ActionClose", "File", QStringLiteral("Close"), QKeySequence(Qt::ALT | Qt::Key_F4),
+      {ActionClose, "ActionClose", "File", QStringLiteral("&Close"), QKeySequence(Qt::ALT | Qt::Key_F4),
        &TFormMain::ActionCloseExecute},
-      {ActionSavePasswords, "ActionSavePasswords", "File", QStringLiteral("Save passwords"),
+      {ActionSavePasswords, "ActionSavePasswords", "File", QStringLiteral("&Save passwords"),
        QKeySequence(Qt::CTRL | Qt::Key_S), &TFormMain::ActionSavePasswordsExecute},
-      {ActionCheckUniqueness, "ActionCheckUniqueness", "Actions", QStringLiteral("Check uniqueness"), QKeySequence(),
+      {ActionCheckUniqueness, "ActionCheckUniqueness", "Actions", QStringLiteral("Check &uniqueness"), QKeySequence(),
        &TFormMain::ActionCheckUniquenessExecute},
-      {ActionUpperCase, "ActionUpperCase", "Actions", QStringLiteral("Convert to upper case"),
+      {ActionUpperCase, "ActionUpperCase", "Actions", QStringLiteral("Convert to u&pper case"),
        QKeySequence(Qt::CTRL | Qt::Key_U), &TFormMain::ActionUpperCaseExecute},
-      {ActionLowerCase, "ActionLowerCase", "Actions", QStringLiteral("Convert to lower case"),
+      {ActionLowerCase, "ActionLowerCase", "Actions", QStringLiteral("Convert to &lower case"),
        QKeySequence(Qt::CTRL | Qt::Key_L), &TFormMain::ActionLowerCaseExecute},
-      {ActionRandomCase, "ActionRandomCase", "Actions", QStringLiteral("Convert to random case"),
+      {ActionRandomCase, "ActionRandomCase", "Actions", QStringLiteral("Convert to &random case"),
        QKeySequence(Qt::CTRL | Qt::Key_R), &TFormMain::ActionRandomCaseExecute},
-      {ActionHelp, "ActionHelp", "Help", QStringLiteral("Help (online)"), QKeySequence(Qt::Key_F1),
+      {ActionHelp, "ActionHelp", "Help", QStringLiteral("&Help (online)"), QKeySequence(Qt::Key_F1),
        &TFormMain::ActionHelpExecute},
-      {ActionForum, "ActionForum", "Help", QStringLiteral("Forum (online)"), QKeySequence(),
+      {ActionForum, "ActionForum", "Help", QStringLiteral("&Forum (online)"), QKeySequence(),
        &TFormMain::ActionForumExecute},
-      {ActionVersionHistory, "ActionVersionHistory", "Help", QStringLiteral("Version History"), QKeySequence(),
+      {ActionVersionHistory, "ActionVersionHistory", "Help", QStringLiteral("&Version History"), QKeySequence(),
        &TFormMain::ActionVersionHistoryExecute},
-      {ActionAbout, "ActionAbout", "Help", QStringLiteral("About"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+      {ActionAbout, "ActionAbout", "Help", QStringLiteral("&About"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
        &TFormMain::ActionAboutExecute},
-      {ActionSettings, "ActionSettings", "File", QStringLiteral("Settings"), QKeySequence(),
+      {ActionSettings, "ActionSettings", "File", QStringLiteral("Se&ttings"), QKeySequence(),
        &TFormMain::ActionSettingsExecute},
   };
   for (const TActionRow& row : rows) {
@@ -202,8 +202,8 @@ void TFormMain::createControls() {
   // Made in the tab widget, so that they size their controls in the window's font.
   TabSheet_Characters = new TCharactersPage(PageControl_Parameters);
   TabSheet_Words = new TWordsPage(PageControl_Parameters);
-  PageControl_Parameters->addTab(TabSheet_Characters, QStringLiteral("Characters"));
-  PageControl_Parameters->addTab(TabSheet_Words, QStringLiteral("Words"));
+  PageControl_Parameters->addTab(TabSheet_Characters, QStringLiteral("&Characters"));
+  PageControl_Parameters->addTab(TabSheet_Words, QStringLiteral("&Words"));
   SpinEdit_PasswordLength = TabSheet_Characters->SpinEdit_PasswordLength;
   CB_UseLowerLetters = TabSheet_Characters->CB_UseLowerLetters;
   CB_UseUpperLetters = TabSheet_Characters->CB_UseUpperLetters;
@@ -222,7 +222,7 @@ void TFormMain::createControls() {
   CheckBox_AddRandomDigitAndSymbol = TabSheet_Words->CheckBox_AddRandomDigitAndSymbol;
 
   SpinEdit_NumberOfPasswords = NewSpinEdit(central, "SpinEdit_NumberOfPasswords", 1, 1000, 5, 82);
-  Label7 = NewLabel(central, "Label7", QStringLiteral("Number of passwords:"), SpinEdit_NumberOfPasswords);
+  Label7 = NewLabel(central, "Label7", QStringLiteral("&Number of passwords:"), SpinEdit_NumberOfPasswords);
 
   BB_Generate = new QPushButton(central);
   BB_Generate->setObjectName(QStringLiteral("BB_Generate"));
@@ -341,7 +341,7 @@ void TFormMain::nameControlsAfterTranslation() {
   // reader reads out by the field's name: the label's.
   for (QLabel* label : findChildren<QLabel*>())
     if (auto* combo = qobject_cast<QComboBox*>(label->buddy()); combo && combo->lineEdit())
-      combo->lineEdit()->setAccessibleName(label->text());
+      combo->lineEdit()->setAccessibleName(WithoutAccessKey(label->text()));
 }
 
 void TFormMain::createMenus() {
@@ -351,14 +351,14 @@ void TFormMain::createMenus() {
     connect(menu, &QMenu::aboutToShow, this, &TFormMain::ActionSelectAllUpdate);
     return menu;
   };
-  MI_File = newMenu("MI_File", QStringLiteral("File"));
+  MI_File = newMenu("MI_File", QStringLiteral("&File"));
   AddMenuItem(MI_File, "MI_SavePasswords", ActionSavePasswords);
   MI_File->addSeparator();
   AddMenuItem(MI_File, "MI_Settings", ActionSettings);
   MI_File->addSeparator();
   AddMenuItem(MI_File, "MI_Close", ActionClose);
 
-  MI_Actions = newMenu("MI_Actions", QStringLiteral("Actions"));
+  MI_Actions = newMenu("MI_Actions", QStringLiteral("&Actions"));
   AddMenuItem(MI_Actions, "MI_Generate", ActionGenerate);
   MI_Actions->addSeparator();
   AddMenuItem(MI_Actions, "MI_CheckUniqueness", ActionCheckUniqueness);
@@ -366,9 +366,9 @@ void TFormMain::createMenus() {
   AddMenuItem(MI_Actions, "MI_LowerCase", ActionLowerCase);
   AddMenuItem(MI_Actions, "MI_RandomCase", ActionRandomCase);
 
-  MI_Language = newMenu("MI_Language", QStringLiteral("Language"));
+  MI_Language = newMenu("MI_Language", QStringLiteral("&Language"));
 
-  MI_HelpMenu = newMenu("MI_HelpMenu", QStringLiteral("Help"));
+  MI_HelpMenu = newMenu("MI_HelpMenu", QStringLiteral("&Help"));
   AddMenuItem(MI_HelpMenu, "MI_Help", ActionHelp);
   AddMenuItem(MI_HelpMenu, "MI_Forum", ActionForum);
   MI_HelpMenu->addSeparator();

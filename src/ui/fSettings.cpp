@@ -69,7 +69,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   GroupBox_General->setObjectName(QStringLiteral("GroupBox_General"));
   GroupBox_General->setMinimumSize(313, 65);
   CheckBox_RememberLocationMainWindow =
-      new QCheckBox(QStringLiteral("Remember location of the main window"), GroupBox_General);
+      new QCheckBox(QStringLiteral("&Remember location of the main window"), GroupBox_General);
   CheckBox_RememberLocationMainWindow->setObjectName(QStringLiteral("CheckBox_RememberLocationMainWindow"));
 
   // Each language keeps its own word order around the number, and its words follow the number.
@@ -79,9 +79,12 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   MarkTextAsFollowing(SpinEdit_ClearClipboardAfter);
   SpinEdit_ClearClipboardAfter->setToolTip(ToQString(ResString(rs::sClearClipboardNever)));
   SpinEdit_ClearClipboardAfter->setAccessibleName(
-      ToQString(FormatMessage(ResString(rs::sClearClipboardAfter), "N")).simplified());
+      WithoutAccessKey(ToQString(FormatMessage(ResString(rs::sClearClipboardAfter), "N"))).simplified());
   Label_ClearClipboardAfter = newPartLabel(GroupBox_General, "Label_ClearClipboardAfter");
   Label_ClearClipboardSeconds = newPartLabel(GroupBox_General, "Label_ClearClipboardSeconds");
+  // Named before they are measured: a label shows its access key as a key only with a buddy.
+  Label_ClearClipboardAfter->setBuddy(SpinEdit_ClearClipboardAfter);
+  Label_ClearClipboardSeconds->setBuddy(SpinEdit_ClearClipboardAfter);
   // Each part is as wide as its longest form, so that the dialog keeps its size while the number
   // changes.
   for (const std::string& form : ResPluralForms(rs::sClearClipboardAfter)) {
@@ -94,8 +97,6 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   }
   showClearClipboardSentence(SpinEdit_ClearClipboardAfter->value());
   connect(SpinEdit_ClearClipboardAfter, &QSpinBox::valueChanged, this, &TFormSettings::showClearClipboardSentence);
-  Label_ClearClipboardAfter->setBuddy(SpinEdit_ClearClipboardAfter);
-  Label_ClearClipboardSeconds->setBuddy(SpinEdit_ClearClipboardAfter);
   auto* clearRow = new QHBoxLayout;
   clearRow->addWidget(Label_ClearClipboardAfter);
   clearRow->addWidget(SpinEdit_ClearClipboardAfter);
@@ -112,10 +113,10 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   general->addLayout(clearRow, 1, 1);
   general->setRowStretch(2, 1);
 
-  BB_Save = newButton(this, "BB_Save", QStringLiteral("Save"));
+  BB_Save = newButton(this, "BB_Save", QStringLiteral("&Save"));
   SetButtonIcon(BB_Save, QIcon(QStringLiteral(":/icons/save.svg")));
   BB_Save->setDefault(true);
-  BB_Cancel = newButton(this, "BB_Cancel", QStringLiteral("Cancel"));
+  BB_Cancel = newButton(this, "BB_Cancel", QStringLiteral("Ca&ncel"));
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(24);

@@ -75,14 +75,14 @@ void TCharactersPage::layOut() {
     int Pitch;       // distance to the next row's top
   };
   const TRow labels[] = {
-      {"Label_PasswordLength", QStringLiteral("Password length:"), SpinEdit_PasswordLength, 32},
-      {"Label_UseLowerLetters", QStringLiteral("Use lower letters:"), CB_UseLowerLetters, 24},
-      {"Label_UseUpperLetters", QStringLiteral("Use upper letters:"), CB_UseUpperLetters, 24},
-      {"Label_UseDigits", QStringLiteral("Use digits:"), CB_UseDigits, 24},
-      {"Label_DoubleDigitProbability", QStringLiteral("Double probability of digits:"), CB_DoubleDigitProbability, 24},
-      {"Label_NoSimilarChars", QStringLiteral("No similar characters:"), CB_NoSimilarChars, 26},
-      {"Label_UseCustomChars", QStringLiteral("Use custom characters:"), Edit_CustomChars, 32},
-      {"Label_UseCustomFormat", QStringLiteral("Use custom format:"), CB_CustomFormat, 30},
+      {"Label_PasswordLength", QStringLiteral("Pa&ssword length:"), SpinEdit_PasswordLength, 32},
+      {"Label_UseLowerLetters", QStringLiteral("Use l&ower letters:"), CB_UseLowerLetters, 24},
+      {"Label_UseUpperLetters", QStringLiteral("Use &upper letters:"), CB_UseUpperLetters, 24},
+      {"Label_UseDigits", QStringLiteral("Use &digits:"), CB_UseDigits, 24},
+      {"Label_DoubleDigitProbability", QStringLiteral("Dou&ble probability of digits:"), CB_DoubleDigitProbability, 24},
+      {"Label_NoSimilarChars", QStringLiteral("No s&imilar characters:"), CB_NoSimilarChars, 26},
+      {"Label_UseCustomChars", QStringLiteral("Use custo&m characters:"), Edit_CustomChars, 32},
+      {"Label_UseCustomFormat", QStringLiteral("Use custom fo&rmat:"), CB_CustomFormat, 30},
   };
   for (int row = 0; row < static_cast<int>(std::size(labels)); ++row) {
     const TRow& line = labels[row];

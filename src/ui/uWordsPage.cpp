@@ -48,7 +48,7 @@ void TWordsPage::createControls() {
   ComboBox_WordCase->setObjectName(QStringLiteral("ComboBox_WordCase"));
   ComboBox_WordCase->setFixedWidth(280);
   CheckBox_AddRandomDigitAndSymbol =
-      NewCheckBox(this, "CheckBox_AddRandomDigitAndSymbol", QStringLiteral("Add random digit and symbol"), false);
+      NewCheckBox(this, "CheckBox_AddRandomDigitAndSymbol", QStringLiteral("Add rando&m digit and symbol"), false);
 }
 
 void TWordsPage::layOut() {
@@ -73,18 +73,18 @@ void TWordsPage::layOut() {
   wordListRow->addWidget(ComboBox_WordListName);
   wordListRow->addWidget(SpeedButton_SelectWordListFile);
 
-  top->addWidget(NewLabel(this, "Label_NumWords", QStringLiteral("Number of words:"), SpinEdit_NumWords), 0, 0);
+  top->addWidget(NewLabel(this, "Label_NumWords", QStringLiteral("Num&ber of words:"), SpinEdit_NumWords), 0, 0);
   top->addWidget(SpinEdit_NumWords, 0, 2, Qt::AlignLeading);
   top->setRowMinimumHeight(0, 32);
-  top->addWidget(NewLabel(this, "Label_WordDelimiter", QStringLiteral("Word delimiter:"), Edit_WordDelimiter), 1, 0);
+  top->addWidget(NewLabel(this, "Label_WordDelimiter", QStringLiteral("Word &delimiter:"), Edit_WordDelimiter), 1, 0);
   top->addWidget(Edit_WordDelimiter, 1, 2, Qt::AlignLeading);
   top->setRowMinimumHeight(1, 40);
-  bottom->addWidget(NewLabel(this, "Label_WordListName", QStringLiteral("Word list:"), ComboBox_WordListName), 0, 0);
+  bottom->addWidget(NewLabel(this, "Label_WordListName", QStringLiteral("Word l&ist:"), ComboBox_WordListName), 0, 0);
   bottom->setRowMinimumHeight(0, 24);
   // Only as high as the combo box, so the button beside it is too.
   bottom->addLayout(wordListRow, 1, 0, Qt::AlignLeading | Qt::AlignVCenter);
   bottom->setRowMinimumHeight(1, 32);
-  bottom->addWidget(NewLabel(this, "Label_WordCase", QStringLiteral("Word case:"), ComboBox_WordCase), 2, 0);
+  bottom->addWidget(NewLabel(this, "Label_WordCase", QStringLiteral("Wo&rd case:"), ComboBox_WordCase), 2, 0);
   bottom->setRowMinimumHeight(2, 24);
   bottom->addWidget(ComboBox_WordCase, 3, 0, Qt::AlignLeading);
   bottom->setRowMinimumHeight(3, 35);

@@ -192,12 +192,12 @@ TEST(LanguageCatalogue, EmptyOrMissingFolder) {
     EXPECT_TRUE(catalogue.LoadLanguages(folder, folder + "/Flags").empty());
     EXPECT_TRUE(catalogue.LanguageList().empty());
     const auto items = catalogue.BuildMenuItems();
-    EXPECT_EQ(captionsOf(items), std::vector<std::string>{"Original (English)"});
+    EXPECT_EQ(captionsOf(items), std::vector<std::string>{"&Original (English)"});
     EXPECT_FALSE(items[0].Checked);
 
     catalogue.OnHowToTranslate = [] {};
     EXPECT_EQ(captionsOf(catalogue.BuildMenuItems()),
-              (std::vector<std::string>{"Original (English)", "-", "How to translate?"}));
+              (std::vector<std::string>{"&Original (English)", "-", "&How to translate?"}));
   }
 }
 
@@ -221,8 +221,8 @@ TEST(LanguageCatalogue, OneFile) {
   catalogue.OnHowToTranslate = [&] { howToTranslate = true; };
   const auto items = catalogue.BuildMenuItems();
   ASSERT_EQ(items.size(), 6u);
-  EXPECT_EQ(captionsOf(items), (std::vector<std::string>{"Original (English)", "Autodetect", "-", "German - Deutsch",
-                                                         "-", "How to translate?"}));
+  EXPECT_EQ(captionsOf(items), (std::vector<std::string>{"&Original (English)", "&Autodetect", "-", "German - Deutsch",
+                                                         "-", "&How to translate?"}));
   const TKind kinds[] = {TKind::Language, TKind::Language,  TKind::Separator,
                          TKind::Language, TKind::Separator, TKind::Command};
   for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].Kind, kinds[i]) << i;
@@ -261,7 +261,7 @@ TEST(LanguageCatalogue, AnUnreadableFileCostsOnlyItsOwnItem) {
   EXPECT_EQ(failures[0].FileName(), dir / "Quenvar.fr.po");
   EXPECT_EQ(
       captionsOf(catalogue.BuildMenuItems()),
-      (std::vector<std::string>{"Original (English)", "Autodetect", "-", "Dutch - Nederlands", "German - Deutsch"}));
+      (std::vector<std::string>{"&Original (English)", "&Autodetect", "-", "Dutch - Nederlands", "German - Deutsch"}));
 }
 
 TEST(LanguageCatalogue, CheckedItemFollowsTheCodeInForceAndShowsNoFlag) {
@@ -302,7 +302,7 @@ TEST(LanguageCatalogue, TwoFilesWithTheSameCode) {
   catalogue.SetLanguageCode("De");
   EXPECT_TRUE(catalogue.LoadLanguages(dir.path(), dir / "Flags").empty());
   const auto items = catalogue.BuildMenuItems();
-  EXPECT_EQ(captionsOf(items), (std::vector<std::string>{"Original (English)", "Autodetect", "-", "French",
+  EXPECT_EQ(captionsOf(items), (std::vector<std::string>{"&Original (English)", "&Autodetect", "-", "French",
                                                          "German - Deutsch", "German - Deutsch"}));
   EXPECT_EQ(items[3].FlagFileName, dir / "Flags/fr.png");
   EXPECT_TRUE(items[4].Checked);

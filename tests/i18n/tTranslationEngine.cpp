@@ -232,10 +232,10 @@ TEST_F(TranslationEngineTest, MessagesWithPluralFormsFollowTheirNumber) {
   EXPECT_EQ(ResPluralString(rs::sWarning, 1), "Warning");
 
   ResetResStrings();
-  EXPECT_EQ(ResPluralString(rs::sClearClipboardAfter, 1), "Clear the clipboard after %s second");
-  EXPECT_EQ(ResPluralString(rs::sClearClipboardAfter, 5), "Clear the clipboard after %s seconds");
+  EXPECT_EQ(ResPluralString(rs::sClearClipboardAfter, 1), "&Clear the clipboard after %s second");
+  EXPECT_EQ(ResPluralString(rs::sClearClipboardAfter, 5), "&Clear the clipboard after %s seconds");
   EXPECT_EQ(ResPluralForms(rs::sClearClipboardAfter),
-            (std::vector<std::string>{"Clear the clipboard after %s second", "Clear the clipboard after %s seconds"}));
+            (std::vector<std::string>{"&Clear the clipboard after %s second", "&Clear the clipboard after %s seconds"}));
   expectEnglishStringTable();
 }
 

@@ -186,7 +186,7 @@ TEST_F(FormMainTest, WithoutSettingsFileShowsTheDefaults) {
   EXPECT_EQ(numWords->minimum(), 1);
   EXPECT_EQ(numWords->maximum(), INT_MAX);
   EXPECT_EQ(Child<QToolButton>(&form, "SpeedButton_SelectWordListFile")->focusPolicy(), Qt::NoFocus);
-  EXPECT_EQ(Child<QPushButton>(&form, "BB_Generate")->text(), "Generate passwords");
+  EXPECT_EQ(Child<QPushButton>(&form, "BB_Generate")->text(), "&Generate passwords");
 
   const QPlainTextEdit* memo = Child<QPlainTextEdit>(&form, "Memo_Passwords");
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -1015,11 +1015,11 @@ TEST_F(FormMainTest, LanguageMenuListsTheTranslationsOfTheLanguagesFolder) {
   TTestFormMain& form = CreateForm();
   const QList<QAction*> items = Child<QMenu>(&form, "MI_Language")->actions();
   ASSERT_EQ(items.size(), 6);
-  EXPECT_EQ(items[1]->text(), "Autodetect");
+  EXPECT_EQ(items[1]->text(), "&Autodetect");
   EXPECT_TRUE(items[1]->isChecked());
   EXPECT_EQ(items[3]->text(), "German - Deutsch");
   EXPECT_FALSE(items[3]->icon().isNull());
-  EXPECT_EQ(items[5]->text(), "How to translate?");
+  EXPECT_EQ(items[5]->text(), "&How to translate?");
 
   TMessageBoxRecorder boxes;
   items[3]->trigger();
@@ -1044,7 +1044,7 @@ TEST_F(FormMainTest, AnUnreadableTranslationCostsOnlyItsOwnMenuItem) {
   TTestFormMain& form = CreateForm();
   const QList<QAction*> items = Child<QMenu>(&form, "MI_Language")->actions();
   ASSERT_EQ(items.size(), 6);
-  EXPECT_EQ(items[1]->text(), "Autodetect");
+  EXPECT_EQ(items[1]->text(), "&Autodetect");
   EXPECT_EQ(items[3]->text(), "German - Deutsch");
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "Cannot read file \"" + FromQString(broken) + "\": Input/output error");
@@ -1063,10 +1063,10 @@ TEST_F(FormMainTest, LanguageMenuOffersOriginalEnglishAndHowToTranslate) {
     TTestFormMain& form = CreateForm();
     const QList<QAction*> items = Child<QMenu>(&form, "MI_Language")->actions();
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0]->text(), "Original (English)");
+    EXPECT_EQ(items[0]->text(), "&Original (English)");
     EXPECT_EQ(items[0]->isChecked(), c.Checked);
     EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_EQ(items[2]->text(), "How to translate?");
+    EXPECT_EQ(items[2]->text(), "&How to translate?");
 
     // Picking a language shows the restart message, unless it is the saved choice already; the
     // check marks stay until the next start.
@@ -1092,18 +1092,18 @@ TEST_F(FormMainTest, ActionsAndMenusCarryTheirNamesCaptionsAndShortcuts) {
     QKeySequence Shortcut;
   } const actions[] = {
       {"ActionSelectAll", "Edit", "Select All", QKeySequence(QStringLiteral("Ctrl+A"))},
-      {"ActionGenerate", "Actions", "Generate passwords", QKeySequence(QStringLiteral("F5"))},
-      {"ActionClose", "File", "Close", QKeySequence(QStringLiteral("Alt+F4"))},
-      {"ActionSavePasswords", "File", "Save passwords", QKeySequence(QStringLiteral("Ctrl+S"))},
-      {"ActionCheckUniqueness", "Actions", "Check uniqueness", QKeySequence()},
-      {"ActionUpperCase", "Actions", "Convert to upper case", QKeySequence(QStringLiteral("Ctrl+U"))},
-      {"ActionLowerCase", "Actions", "Convert to lower case", QKeySequence(QStringLiteral("Ctrl+L"))},
-      {"ActionRandomCase", "Actions", "Convert to random case", QKeySequence(QStringLiteral("Ctrl+R"))},
-      {"ActionHelp", "Help", "Help (online)", QKeySequence(QStringLiteral("F1"))},
-      {"ActionForum", "Help", "Forum (online)", QKeySequence()},
-      {"ActionVersionHistory", "Help", "Version History", QKeySequence()},
-      {"ActionAbout", "Help", "About", QKeySequence(QStringLiteral("Shift+F1"))},
-      {"ActionSettings", "File", "Settings", QKeySequence()},
+      {"ActionGenerate", "Actions", "&Generate passwords", QKeySequence(QStringLiteral("F5"))},
+      {"ActionClose", "File", "&Close", QKeySequence(QStringLiteral("Alt+F4"))},
+      {"ActionSavePasswords", "File", "&Save passwords", QKeySequence(QStringLiteral("Ctrl+S"))},
+      {"ActionCheckUniqueness", "Actions", "Check &uniqueness", QKeySequence()},
+      {"ActionUpperCase", "Actions", "Convert to u&pper case", QKeySequence(QStringLiteral("Ctrl+U"))},
+      {"ActionLowerCase", "Actions", "Convert to &lower case", QKeySequence(QStringLiteral("Ctrl+L"))},
+      {"ActionRandomCase", "Actions", "Convert to &random case", QKeySequence(QStringLiteral("Ctrl+R"))},
+      {"ActionHelp", "Help", "&Help (online)", QKeySequence(QStringLiteral("F1"))},
+      {"ActionForum", "Help", "&Forum (online)", QKeySequence()},
+      {"ActionVersionHistory", "Help", "&Version History", QKeySequence()},
+      {"ActionAbout", "Help", "&About", QKeySequence(QStringLiteral("Shift+F1"))},
+      {"ActionSettings", "File", "Se&ttings", QKeySequence()},
   };
   const TTestFormMain& form = CreateForm();
   for (const auto& a : actions) {
@@ -1127,7 +1127,7 @@ TEST_F(FormMainTest, ActionsAndMenusCarryTheirNamesCaptionsAndShortcuts) {
 
   // A menu item shows its action's caption and shortcut and runs it.
   QAction* item = Child<QAction>(&form, "MI_UpperCase");
-  EXPECT_EQ(item->text(), "Convert to upper case\tCtrl+U");
+  EXPECT_EQ(item->text(), "Convert to u&pper case\tCtrl+U");
   QSignalSpy upper(form.ActionUpperCase, &QAction::triggered);
   item->trigger();
   EXPECT_EQ(upper.count(), 1);

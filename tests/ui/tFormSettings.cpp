@@ -17,6 +17,7 @@
 #include "tUiTestKit.h"
 #include "ui/fMain.h"
 #include "ui/fSettings.h"
+#include "ui/uQtText.h"
 #include "ui/uTranslatorHook.h"
 #include "wordlists/uWordLists.h"
 
@@ -53,13 +54,13 @@ TEST_F(FormSettingsTest, IsAFixedSizeDialogWithSaveAsItsDefaultButton) {
   EXPECT_GE(dialog.minimumWidth(), 346);
   EXPECT_GE(dialog.minimumHeight(), 132);
   EXPECT_GE(dialog.minimumWidth(), dialog.layout()->minimumSize().width());
-  EXPECT_EQ(rememberBox(dialog)->text(), "Remember location of the main window");
+  EXPECT_EQ(rememberBox(dialog)->text(), "&Remember location of the main window");
   EXPECT_EQ(rememberBox(dialog)->parent(), Child<QGroupBox>(&dialog, "GroupBox_General"));
   const QPushButton* save = Child<QPushButton>(&dialog, "BB_Save");
-  EXPECT_EQ(save->text(), "Save");
+  EXPECT_EQ(save->text(), "&Save");
   EXPECT_TRUE(save->isDefault());
   EXPECT_FALSE(save->icon().isNull());
-  EXPECT_EQ(Child<QPushButton>(&dialog, "BB_Cancel")->text(), "Cancel");
+  EXPECT_EQ(Child<QPushButton>(&dialog, "BB_Cancel")->text(), "Ca&ncel");
 }
 
 TEST_F(FormSettingsTest, ClipboardTimeStandsInsideItsSentenceInEveryWordOrder) {
@@ -139,8 +140,8 @@ TEST_F(FormSettingsTest, ClipboardSentenceFollowsTheNumberInTheBox) {
     const int width = dialog.width();
     QTest::keyClicks(seconds, QString::fromLatin1(c.Typed));
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(dialog.Label_ClearClipboardAfter->text().toStdString(), c.Before);
-    EXPECT_EQ(dialog.Label_ClearClipboardSeconds->text().toStdString(), c.After);
+    EXPECT_EQ(WithoutAccessKey(dialog.Label_ClearClipboardAfter->text()).toStdString(), c.Before);
+    EXPECT_EQ(WithoutAccessKey(dialog.Label_ClearClipboardSeconds->text()).toStdString(), c.After);
     // The dialog keeps its size, and the words still fit beside the box.
     EXPECT_EQ(dialog.width(), width);
     EXPECT_GE(dialog.Label_ClearClipboardSeconds->width(), dialog.Label_ClearClipboardSeconds->sizeHint().width());

@@ -53,7 +53,7 @@ class LanguageMenuTest : public ::testing::Test {
 
 TEST_F(LanguageMenuTest, AnEmptyCatalogueOffersOnlyEnglishAndTheCommand) {
   build("empty", "default");
-  EXPECT_EQ(shown(), std::vector<std::string>({"Original (English) [x]", "-", "How to translate?"}));
+  EXPECT_EQ(shown(), std::vector<std::string>({"&Original (English) [x]", "-", "&How to translate?"}));
   m_menu.actions().at(2)->trigger();
   EXPECT_EQ(m_howTo, 1);
   m_menu.actions().at(0)->trigger();
@@ -62,13 +62,13 @@ TEST_F(LanguageMenuTest, AnEmptyCatalogueOffersOnlyEnglishAndTheCommand) {
 
 TEST_F(LanguageMenuTest, WithoutTheCommandThereIsNoSeparatorForIt) {
   build("empty", "AUTOMATIC", false);
-  EXPECT_EQ(shown(), std::vector<std::string>({"Original (English)"}));
+  EXPECT_EQ(shown(), std::vector<std::string>({"&Original (English)"}));
 }
 
 TEST_F(LanguageMenuTest, OneFileGivesItsLanguageWithItsFlagUnlessItIsInForce) {
   build("one", "AUTOMATIC");
-  EXPECT_EQ(shown(), std::vector<std::string>({"Original (English)", "Autodetect [x]", "-", "German - Deutsch +flag",
-                                               "-", "How to translate?"}));
+  EXPECT_EQ(shown(), std::vector<std::string>({"&Original (English)", "&Autodetect [x]", "-", "German - Deutsch +flag",
+                                               "-", "&How to translate?"}));
   const QImage picture = flag(3);
   EXPECT_EQ(picture.size(), kFlagSize);
   EXPECT_EQ(QColor(picture.pixel(0, 0)), QColor(Qt::red));
@@ -86,15 +86,15 @@ TEST_F(LanguageMenuTest, OneFileGivesItsLanguageWithItsFlagUnlessItIsInForce) {
 TEST_F(LanguageMenuTest, TheLanguageInForceIsCheckedWithoutFlag) {
   build("one", "DE");
   EXPECT_EQ(shown(), std::vector<std::string>(
-                         {"Original (English)", "Autodetect", "-", "German - Deutsch [x]", "-", "How to translate?"}));
+                         {"&Original (English)", "&Autodetect", "-", "German - Deutsch [x]", "-", "&How to translate?"}));
 }
 
 TEST_F(LanguageMenuTest, TwoFilesOfOneCodeBothAppearAndBothAreChecked) {
   build("two", "AUTOMATIC");
   // Brazil before Portugal; Portugal has no picture in the flags folder.
   EXPECT_EQ(shown(),
-            std::vector<std::string>({"Original (English)", "Autodetect [x]", "-", "Portuguese - Português +flag",
-                                      "Portuguese - Português", "-", "How to translate?"}));
+            std::vector<std::string>({"&Original (English)", "&Autodetect [x]", "-", "Portuguese - Português +flag",
+                                      "Portuguese - Português", "-", "&How to translate?"}));
   m_menu.actions().at(3)->trigger();
   m_menu.actions().at(4)->trigger();
   EXPECT_EQ(m_selected, std::vector<std::string>({"pt_BR", "pt_BR"}));

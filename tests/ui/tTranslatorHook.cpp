@@ -56,27 +56,27 @@ class TRecordingTranslator : public TAbstractTranslator {
 const std::vector<TOffer> kMainTexts = {
     {"TFORMMAIN.CAPTION", "Quenvar"},
     {"TFORMMAIN.ACTIONSELECTALL.CAPTION", "Select All"},
-    {"TFORMMAIN.ACTIONGENERATE.CAPTION", "Generate passwords"},
-    {"TFORMMAIN.ACTIONCLOSE.CAPTION", "Close"},
-    {"TFORMMAIN.ACTIONSAVEPASSWORDS.CAPTION", "Save passwords"},
-    {"TFORMMAIN.ACTIONCHECKUNIQUENESS.CAPTION", "Check uniqueness"},
-    {"TFORMMAIN.ACTIONUPPERCASE.CAPTION", "Convert to upper case"},
-    {"TFORMMAIN.ACTIONLOWERCASE.CAPTION", "Convert to lower case"},
-    {"TFORMMAIN.ACTIONRANDOMCASE.CAPTION", "Convert to random case"},
-    {"TFORMMAIN.ACTIONHELP.CAPTION", "Help (online)"},
-    {"TFORMMAIN.ACTIONFORUM.CAPTION", "Forum (online)"},
-    {"TFORMMAIN.ACTIONVERSIONHISTORY.CAPTION", "Version History"},
-    {"TFORMMAIN.ACTIONABOUT.CAPTION", "About"},
-    {"TFORMMAIN.ACTIONSETTINGS.CAPTION", "Settings"},
-    {"TFORMMAIN.TABSHEET_CHARACTERS.CAPTION", "Characters"},
-    {"TFORMMAIN.LABEL_PASSWORDLENGTH.CAPTION", "Password length:"},
-    {"TFORMMAIN.LABEL_USELOWERLETTERS.CAPTION", "Use lower letters:"},
-    {"TFORMMAIN.LABEL_USEUPPERLETTERS.CAPTION", "Use upper letters:"},
-    {"TFORMMAIN.LABEL_USEDIGITS.CAPTION", "Use digits:"},
-    {"TFORMMAIN.LABEL_DOUBLEDIGITPROBABILITY.CAPTION", "Double probability of digits:"},
-    {"TFORMMAIN.LABEL_NOSIMILARCHARS.CAPTION", "No similar characters:"},
-    {"TFORMMAIN.LABEL_USECUSTOMCHARS.CAPTION", "Use custom characters:"},
-    {"TFORMMAIN.LABEL_USECUSTOMFORMAT.CAPTION", "Use custom format:"},
+    {"TFORMMAIN.ACTIONGENERATE.CAPTION", "&Generate passwords"},
+    {"TFORMMAIN.ACTIONCLOSE.CAPTION", "&Close"},
+    {"TFORMMAIN.ACTIONSAVEPASSWORDS.CAPTION", "&Save passwords"},
+    {"TFORMMAIN.ACTIONCHECKUNIQUENESS.CAPTION", "Check &uniqueness"},
+    {"TFORMMAIN.ACTIONUPPERCASE.CAPTION", "Convert to u&pper case"},
+    {"TFORMMAIN.ACTIONLOWERCASE.CAPTION", "Convert to &lower case"},
+    {"TFORMMAIN.ACTIONRANDOMCASE.CAPTION", "Convert to &random case"},
+    {"TFORMMAIN.ACTIONHELP.CAPTION", "&Help (online)"},
+    {"TFORMMAIN.ACTIONFORUM.CAPTION", "&Forum (online)"},
+    {"TFORMMAIN.ACTIONVERSIONHISTORY.CAPTION", "&Version History"},
+    {"TFORMMAIN.ACTIONABOUT.CAPTION", "&About"},
+    {"TFORMMAIN.ACTIONSETTINGS.CAPTION", "Se&ttings"},
+    {"TFORMMAIN.TABSHEET_CHARACTERS.CAPTION", "&Characters"},
+    {"TFORMMAIN.LABEL_PASSWORDLENGTH.CAPTION", "Pa&ssword length:"},
+    {"TFORMMAIN.LABEL_USELOWERLETTERS.CAPTION", "Use l&ower letters:"},
+    {"TFORMMAIN.LABEL_USEUPPERLETTERS.CAPTION", "Use &upper letters:"},
+    {"TFORMMAIN.LABEL_USEDIGITS.CAPTION", "Use &digits:"},
+    {"TFORMMAIN.LABEL_DOUBLEDIGITPROBABILITY.CAPTION", "Dou&ble probability of digits:"},
+    {"TFORMMAIN.LABEL_NOSIMILARCHARS.CAPTION", "No s&imilar characters:"},
+    {"TFORMMAIN.LABEL_USECUSTOMCHARS.CAPTION", "Use custo&m characters:"},
+    {"TFORMMAIN.LABEL_USECUSTOMFORMAT.CAPTION", "Use custom fo&rmat:"},
     {"TFORMMAIN.CB_USECUSTOMCHARS.HINT", "Use custom characters"},
     {"TFORMMAIN.CB_USECUSTOMFORMAT.HINT", "Use custom format"},
     {"TFORMMAIN.CB_USELOWERLETTERS.CAPTION", " abcdef..."},
@@ -84,19 +84,19 @@ const std::vector<TOffer> kMainTexts = {
     {"TFORMMAIN.CB_USEDIGITS.CAPTION", " 1234567890"},
     {"TFORMMAIN.CB_DOUBLEDIGITPROBABILITY.CAPTION", " 11223344..."},
     {"TFORMMAIN.CB_NOSIMILARCHARS.CAPTION", " 1, i, I, l, 0, o, O"},
-    {"TFORMMAIN.TABSHEET_WORDS.CAPTION", "Words"},
-    {"TFORMMAIN.LABEL_NUMWORDS.CAPTION", "Number of words:"},
-    {"TFORMMAIN.LABEL_WORDDELIMITER.CAPTION", "Word delimiter:"},
-    {"TFORMMAIN.LABEL_WORDLISTNAME.CAPTION", "Word list:"},
-    {"TFORMMAIN.LABEL_WORDCASE.CAPTION", "Word case:"},
+    {"TFORMMAIN.TABSHEET_WORDS.CAPTION", "&Words"},
+    {"TFORMMAIN.LABEL_NUMWORDS.CAPTION", "Num&ber of words:"},
+    {"TFORMMAIN.LABEL_WORDDELIMITER.CAPTION", "Word &delimiter:"},
+    {"TFORMMAIN.LABEL_WORDLISTNAME.CAPTION", "Word l&ist:"},
+    {"TFORMMAIN.LABEL_WORDCASE.CAPTION", "Wo&rd case:"},
     {"TFORMMAIN.COMBOBOX_WORDLISTNAME.TEXTHINT", "Choose a word list"},
     {"TFORMMAIN.SPEEDBUTTON_SELECTWORDLISTFILE.HINT", "Select a word list file"},
-    {"TFORMMAIN.CHECKBOX_ADDRANDOMDIGITANDSYMBOL.CAPTION", "Add random digit and symbol"},
-    {"TFORMMAIN.LABEL7.CAPTION", "Number of passwords:"},
-    {"TFORMMAIN.MI_FILE.CAPTION", "File"},
-    {"TFORMMAIN.MI_ACTIONS.CAPTION", "Actions"},
-    {"TFORMMAIN.MI_LANGUAGE.CAPTION", "Language"},
-    {"TFORMMAIN.MI_HELPMENU.CAPTION", "Help"},
+    {"TFORMMAIN.CHECKBOX_ADDRANDOMDIGITANDSYMBOL.CAPTION", "Add rando&m digit and symbol"},
+    {"TFORMMAIN.LABEL7.CAPTION", "&Number of passwords:"},
+    {"TFORMMAIN.MI_FILE.CAPTION", "&File"},
+    {"TFORMMAIN.MI_ACTIONS.CAPTION", "&Actions"},
+    {"TFORMMAIN.MI_LANGUAGE.CAPTION", "&Language"},
+    {"TFORMMAIN.MI_HELPMENU.CAPTION", "&Help"},
 };
 const std::vector<TOffer> kAboutTexts = {
     {"TFORMABOUT.CAPTION", "About"},
@@ -108,9 +108,9 @@ const std::vector<TOffer> kAboutTexts = {
 };
 const std::vector<TOffer> kSettingsTexts = {
     {"TFORMSETTINGS.CAPTION", "Settings"},
-    {"TFORMSETTINGS.CHECKBOX_REMEMBERLOCATIONMAINWINDOW.CAPTION", "Remember location of the main window"},
-    {"TFORMSETTINGS.BB_SAVE.CAPTION", "Save"},
-    {"TFORMSETTINGS.BB_CANCEL.CAPTION", "Cancel"},
+    {"TFORMSETTINGS.CHECKBOX_REMEMBERLOCATIONMAINWINDOW.CAPTION", "&Remember location of the main window"},
+    {"TFORMSETTINGS.BB_SAVE.CAPTION", "&Save"},
+    {"TFORMSETTINGS.BB_CANCEL.CAPTION", "Ca&ncel"},
 };
 
 std::vector<TOffer> sorted(std::vector<TOffer> Offers) {
@@ -156,10 +156,10 @@ TEST_F(TranslatorHookTest, WindowsShowTheCatalogueTranslations) {
   EXPECT_EQ(text(main.windowTitle()), "Quenvar (es)");
   EXPECT_EQ(text(Child<QCheckBox>(&main, "CB_UseDigits")->text()), " 0123456789");
   EXPECT_EQ(text(Child<QLabel>(&main, "Label_PasswordLength")->text()), "Longitud de la contraseña:");
-  EXPECT_EQ(text(Child<QLabel>(&main, "Label_WordCase")->text()), "Word case:");  // not in the catalogue
+  EXPECT_EQ(text(Child<QLabel>(&main, "Label_WordCase")->text()), "Wo&rd case:");  // not in the catalogue
   auto* pages = Child<QTabWidget>(&main, "PageControl_Parameters");
   EXPECT_EQ(text(pages->tabText(pages->indexOf(Child<QWidget>(&main, "TabSheet_Words")))), "Palabras");
-  EXPECT_EQ(text(pages->tabText(pages->indexOf(Child<QWidget>(&main, "TabSheet_Characters")))), "Characters");
+  EXPECT_EQ(text(pages->tabText(pages->indexOf(Child<QWidget>(&main, "TabSheet_Characters")))), "&Characters");
   EXPECT_EQ(text(Child<QMenu>(&main, "MI_File")->title()), "Archivo");
   // The action's caption reaches the menu item with its shortcut, the button and the tool tip.
   EXPECT_EQ(text(Child<QAction>(&main, "ActionGenerate")->text()), "Generar contraseñas");
@@ -178,7 +178,7 @@ TEST_F(TranslatorHookTest, WindowsShowTheCatalogueTranslations) {
   EXPECT_EQ(text(Child<QCheckBox>(&settings, "CheckBox_RememberLocationMainWindow")->text()),
             "Recordar la posición de la ventana principal");
   EXPECT_EQ(text(Child<QPushButton>(&settings, "BB_Cancel")->text()), "Cancelar");
-  EXPECT_EQ(text(Child<QPushButton>(&settings, "BB_Save")->text()), "Save");
+  EXPECT_EQ(text(Child<QPushButton>(&settings, "BB_Save")->text()), "&Save");  // not in the catalogue
 }
 
 // Every offered text as the window shows it: built-in, or completed by the window with a value
@@ -220,8 +220,8 @@ TEST_F(TranslatorHookTest, WithoutTranslationEveryTextStaysEnglish) {
     c.Install();
     TFormMain main;
     expectEnglish(&main, kMainTexts);
-    EXPECT_EQ(text(Child<QAction>(&main, "MI_Generate")->text()), "Generate passwords\tF5");
-    EXPECT_EQ(text(Child<QPushButton>(&main, "BB_Generate")->text()), "Generate passwords");
+    EXPECT_EQ(text(Child<QAction>(&main, "MI_Generate")->text()), "&Generate passwords\tF5");
+    EXPECT_EQ(text(Child<QPushButton>(&main, "BB_Generate")->text()), "&Generate passwords");
     TFormAbout about;
     expectEnglish(&about, kAboutTexts);
     TFormSettings settings;

@@ -141,9 +141,9 @@ TEST_F(UiTranslationTest, LanguageMenuAndItsRestartMessageSpeakTheLanguageInForc
   for (QAction* item : uitest::Child<QMenu>(&main, "MI_Language")->actions())
     if (!item->isSeparator()) texts << item->text();
   ASSERT_GE(texts.size(), 3);
-  EXPECT_EQ(texts.front(), QStringLiteral("Original (Englisch)"));
-  EXPECT_EQ(texts[1], QStringLiteral("Automatisch erkennen"));
-  EXPECT_EQ(texts.back(), QStringLiteral("Wie kann ich übersetzen?"));
+  EXPECT_EQ(texts.front(), QStringLiteral("&Original (Englisch)"));
+  EXPECT_EQ(texts[1], QStringLiteral("&Automatisch erkennen"));
+  EXPECT_EQ(texts.back(), QStringLiteral("&Wie kann ich übersetzen?"));
   uitest::TMessageBoxRecorder boxes;
   main.LanguageSelected("fr");
   ASSERT_EQ(boxes.Boxes.size(), 1u);

@@ -142,14 +142,15 @@ void collectClipped(QWidget* Window, QWidget* Root, std::vector<std::string>& Cl
     std::string name = FromQString(widget->objectName());
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       text = label->text();
-      needed = label->sizeHint().expandedTo(label->fontMetrics().size(0, text));
+      needed = label->sizeHint().expandedTo(label->fontMetrics().size(Qt::TextShowMnemonic, text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       text = button->text();
       needed = button->sizeHint();
       // Caption and picture are drawn together in the middle, whichever way the text runs.
       if (auto* push = qobject_cast<QPushButton*>(button); push && !push->icon().isNull() && !text.isEmpty()) {
         const auto [left, right] = faceMargins(push);
-        if (std::abs(left - right) > 6 || std::min(left, right) < 2)
+        // Within a few pixels: an access key's underline may reach past its letter.
+        if (std::abs(left - right) > 8 || std::min(left, right) < 2)
           Clipped.push_back(name + " \"" + FromQString(text) + "\": drawn " + std::to_string(left) +
                             " from the left, " + std::to_string(right) + " from the right");
       }
@@ -248,7 +249,7 @@ int comboWidthFor(const QComboBox* Combo, const QString& Text) {
 int gapToNextControl(const QLabel* Label) {
   const QWidget* page = Label->parentWidget();
   const QRect label(Label->mapTo(page, QPoint(0, 0)), Label->size());
-  const int text = Label->fontMetrics().horizontalAdvance(Label->text());
+  const int text = Label->fontMetrics().size(Qt::TextShowMnemonic, Label->text()).width();
   const int textEnd = Label->isRightToLeft() ? label.right() - text : label.left() + text;
   int gap = INT_MAX;
   for (const QWidget* control : page->findChildren<QWidget*>()) {

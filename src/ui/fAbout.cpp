@@ -176,7 +176,9 @@ void TFormAbout::FormCreate() {
   // After a right-to-left caption, digits read as Arabic ones and the date's dashes would reorder it.
   const auto completed = [this](const QLabel* Label, const QString& Value) {
     const bool rightToLeft = isRightToLeft() || Label->text().isRightToLeft();
-    return Label->text() + QLatin1Char(' ') + (rightToLeft ? KeepLeftToRight(Value) : Value);
+    // A full-width colon holds its own space.
+    const QString blank = Label->text().endsWith(QChar(0xFF1A)) ? QString() : QStringLiteral(" ");
+    return Label->text() + blank + (rightToLeft ? KeepLeftToRight(Value) : Value);
   };
   Label_Title->setText(ToQString(ProductName));
   Label_Version->setText(completed(Label_Version, ToQString(GetVersionString())));

@@ -53,7 +53,13 @@ TTranslationFile readTranslationFile(const std::string& Path) {
           if (const size_t colon = field.find(": "); colon != std::string::npos)
             file.Header[field.substr(0, colon)] = field.substr(colon + 2);
       } else if (!identifier.empty()) {
-        file.Texts[identifier] = msgstr;
+        // As a screen reader says a caption: without the "&" that marks its access key.
+        std::string spoken;
+        for (size_t i = 0; i < msgstr.size(); ++i) {
+          if (msgstr[i] == '&' && i + 1 < msgstr.size()) ++i;
+          spoken += msgstr[i];
+        }
+        file.Texts[identifier] = spoken;
       }
     }
     identifier.clear(), msgid.clear(), msgstr.clear(), current = nullptr;
@@ -230,9 +236,10 @@ TEST(ScreenReaderEndToEnd, GermanWindowAndQtSaveDialogReadInGerman) {
   ASSERT_EQ(shipped.size(), 14u);
   ASSERT_TRUE(shipped.count("German - Deutsch"));
   for (const auto& caption : shipped) EXPECT_TRUE(offered.count(caption)) << caption;
-  EXPECT_TRUE(offered.count("Original (English)"));
-  EXPECT_TRUE(offered.count("Autodetect"));
-  EXPECT_EQ(checkedNames(languageItems), std::set<std::string>{"Autodetect"});
+  // The menu's own items speak German as well.
+  EXPECT_TRUE(offered.count(text("ulanguages.soriginalenglish")));
+  EXPECT_TRUE(offered.count(text("ulanguages.sautodetect")));
+  EXPECT_EQ(checkedNames(languageItems), std::set<std::string>{text("ulanguages.sautodetect")});
 
   // Qt's own save dialog speaks German too.
   pressInMainWindow(x, pid, "ctrl+s");

@@ -67,12 +67,13 @@ TEST_F(FormAboutTest, CaptionsAreCompletedAtCreation) {
   EXPECT_EQ(caption("Label_Website"), WebSiteHost);
 }
 
+// A full-width colon (Japanese, Chinese) holds its own space: no blank follows it.
 TEST_F(FormAboutTest, TranslatedCaptionsAreFollowedByOneBlankAndTheValue) {
   qobject_cast<QLabel*>(control("Label_Version"))->setText(QStringLiteral("Versión:"));
-  qobject_cast<QLabel*>(control("Label_Date"))->setText(QStringLiteral("Дата:"));
+  qobject_cast<QLabel*>(control("Label_Date"))->setText(QStringLiteral("日付："));
   m_form.FormCreate();
   EXPECT_EQ(caption("Label_Version"), "Versión: " + GetVersionString());
-  EXPECT_EQ(caption("Label_Date"), "Дата: " + FormatDate(GetBuildDate()));
+  EXPECT_EQ(caption("Label_Date"), "日付：" + FormatDate(GetBuildDate()));
 }
 
 TEST_F(FormAboutTest, HasItsFixedSizeAndGrowsRatherThanCutLongerTexts) {

@@ -10,16 +10,6 @@
 
 namespace {
 
-// A caption without its access key marker: "&Save" is "Save", "&&" a plain "&".
-std::string withoutAccessKey(std::string_view Caption) {
-  std::string text;
-  for (size_t i = 0; i < Caption.size(); ++i) {
-    if (Caption[i] == '&' && i + 1 < Caption.size()) ++i;
-    text += Caption[i];
-  }
-  return text;
-}
-
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -366,7 +356,7 @@ const TPOFile::TItem* TPOFile::findUsable(std::string_view Identifier, std::stri
   else if (const auto same = m_byOriginal.find(std::string(Original)); same != m_byOriginal.end())
     item = &m_items[same->second];
   // A catalogue made before the caption had its access key still translates it, without one.
-  else if (const auto older = m_byOriginal.find(withoutAccessKey(Original)); older != m_byOriginal.end())
+  else if (const auto older = m_byOriginal.find(WithoutAccessKey(Original)); older != m_byOriginal.end())
     item = &m_items[older->second];
   if (!item || hasFlag(*item, "fuzzy") || hasFlag(*item, "badformat")) return nullptr;
   return item;
@@ -386,4 +376,23 @@ std::vector<std::string> TPOFile::PluralTranslations(std::string_view Identifier
 std::string TPOFile::TranslatePlural(std::string_view Identifier, std::string_view Singular, std::string_view Plural,
                                      unsigned long N) const {
   return ChoosePluralForm(m_pluralRule, PluralTranslations(Identifier, Singular), Singular, Plural, N);
+}
+
+std::string WithoutAccessKey(std::string_view Caption) {
+  std::string text;
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] != '&' || i + 1 == Caption.size()) {
+      text += Caption[i];
+      continue;
+    }
+    ++i;
+    // "(&S)": the whole suffix goes.
+    if (i >= 2 && Caption[i - 2] == '(' && i + 1 < Caption.size() && Caption[i + 1] == ')') {
+      text.pop_back();
+      ++i;
+      continue;
+    }
+    text += Caption[i];
+  }
+  return text;
 }

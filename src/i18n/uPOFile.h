@@ -66,6 +66,10 @@ class TPOFile {
   std::optional<TPluralRule> m_pluralRule;
 };
 
+// A caption as a screen reader should say it: without its access key marker, "&Save" or the
+// "(&S)" that follows a caption in Japanese and Chinese; "&&" is a plain "&".
+std::string WithoutAccessKey(std::string_view Caption);
+
 // The text of one quoted PO string with its C escapes decoded (\n becomes LineBreak; a backslash
 // before a character that is no escape is dropped; octal and hex escapes give the byte they
 // name). Quoted runs from the opening to the closing

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/uPOFile.h"
+
 // The program's logic speaks UTF-8 std::string; Qt speaks QString. Conversion happens here only.
 inline QString ToQString(std::string_view Text) {
   return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
@@ -11,25 +13,9 @@ inline std::string FromQString(const QString& Text) {
   return Text.toStdString();
 }
 
-// A caption as a screen reader should say it: without its access key marker, "&Save" or the
-// "(&S)" that follows a caption in Japanese and Chinese; "&&" is a plain "&".
+// A caption as a screen reader should say it (see the text version).
 inline QString WithoutAccessKey(const QString& Caption) {
-  QString text;
-  for (qsizetype i = 0; i < Caption.size(); ++i) {
-    if (Caption[i] != QLatin1Char('&') || i + 1 == Caption.size()) {
-      text += Caption[i];
-      continue;
-    }
-    ++i;
-    // "(&S)": the whole suffix goes.
-    if (i >= 2 && Caption[i - 2] == QLatin1Char('(') && i + 1 < Caption.size() && Caption[i + 1] == QLatin1Char(')')) {
-      text.chop(1);
-      ++i;
-      continue;
-    }
-    text += Caption[i];
-  }
-  return text;
+  return ToQString(WithoutAccessKey(FromQString(Caption)));
 }
 
 // Text that reads left to right in any window (a character sample, a version, a date), between

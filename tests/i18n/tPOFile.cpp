@@ -247,3 +247,21 @@ TEST(POFile, UnusablePluralRuleLeavesOnlyPluralEntriesInEnglish) {
   EXPECT_FALSE(hostile.PluralRule().has_value());
   EXPECT_EQ(hostile.Translate("a", "A"), "B");
 }
+
+TEST(POFile, CaptionsAreSaidWithoutTheirAccessKeyAndFoundByTheirOlderText) {
+  const struct {
+    const char* Caption;
+    const char* Said;
+  } cases[] = {
+      {"&Save", "Save"},       {"Ca&ncel", "Cancel"},   {"保存(&S)", "保存"}, {"単語数(&B)：", "単語数："},
+      {"A && B", "A & B"},     {"trailing&", "trailing&"}, {"(&)", "()"},   {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutAccessKey(c.Caption), c.Said) << c.Caption;
+
+  // A catalogue made before the caption had its key still translates it, by its text.
+  TPOFile catalogue;
+  catalogue.ReadText("msgid \"Cancel\"\nmsgstr \"Abbrechen\"\n\nmsgid \"&Save\"\nmsgstr \"&Speichern\"\n");
+  EXPECT_EQ(catalogue.Translate("tformsettings.bb_cancel.caption", "Ca&ncel"), "Abbrechen");
+  EXPECT_EQ(catalogue.Translate("tformsettings.bb_save.caption", "&Save"), "&Speichern");
+  EXPECT_EQ(catalogue.Translate("x", "&Open"), "&Open");
+}

@@ -479,8 +479,7 @@ TPwdGenParams TFormMain::ParamsFromControls() const {
   params.CustomChars = FromQString(Edit_CustomChars->text());
   params.UseCustomFormat = CB_UseCustomFormat->isChecked();
   params.CustomFormat = FromQString(CB_CustomFormat->currentText());
-  // Bounded like the batch run: two billion words would exhaust memory.
-  params.NumberOfWords = std::clamp(SpinEdit_NumWords->value(), 1, 1000);
+  params.NumberOfWords = SpinEdit_NumWords->value();
   params.WordDelimiter = FromQString(Edit_WordDelimiter->text());
   params.WordListName = FromQString(ComboBox_WordListName->currentText());
   params.WordCase = TabSheet_Words->WordCase();

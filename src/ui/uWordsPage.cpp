@@ -10,7 +10,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <climits>
 #include <iterator>
 #include <string>
 
@@ -27,7 +26,8 @@ TWordsPage::TWordsPage(QWidget* Parent) : QWidget(Parent) {
 }
 
 void TWordsPage::createControls() {
-  SpinEdit_NumWords = NewSpinEdit(this, "SpinEdit_NumWords", 1, INT_MAX, 5, 82);
+  // Bounded like the length and the count: a batch run takes no more than a thousand words.
+  SpinEdit_NumWords = NewSpinEdit(this, "SpinEdit_NumWords", 1, 1000, 5, 82);
   Edit_WordDelimiter = new QLineEdit(this);
   Edit_WordDelimiter->setObjectName(QStringLiteral("Edit_WordDelimiter"));
   Edit_WordDelimiter->setFixedWidth(82);

@@ -184,7 +184,7 @@ TEST_F(FormMainTest, WithoutSettingsFileShowsTheDefaults) {
 
   const QSpinBox* numWords = Child<QSpinBox>(&form, "SpinEdit_NumWords");
   EXPECT_EQ(numWords->minimum(), 1);
-  EXPECT_EQ(numWords->maximum(), INT_MAX);
+  EXPECT_EQ(numWords->maximum(), 1000);
   EXPECT_EQ(Child<QToolButton>(&form, "SpeedButton_SelectWordListFile")->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(Child<QPushButton>(&form, "BB_Generate")->text(), "&Generate passwords");
 
@@ -264,8 +264,8 @@ TEST_F(FormMainTest, CountsAreBoundedByTheirBoxesAndClosingStoresWhatIsShown) {
     int32_t Length, Passwords, Words;
     int ShownLength, ShownPasswords, ShownWords;
   } const cases[] = {
-      {0, 0, 5000, 1, 1, 5000},
-      {2000, 2000, INT_MAX, 1000, 1000, INT_MAX},
+      {0, 0, 5000, 1, 1, 1000},
+      {2000, 2000, INT_MAX, 1000, 1000, 1000},
       {-5, 1000, 0, 1, 1000, 1},
   };
   for (const auto& c : cases) {

@@ -16,6 +16,7 @@
 #include "app/uGenerationRun.h"
 #include "app/uMessages.h"
 #include "app/uUiLibrary.h"
+#include "i18n/uLanguages.h"
 #include "i18n/uResourceStrings.h"
 #include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
@@ -201,6 +202,11 @@ std::optional<std::string> StartUp() {
     settingsError = error.what();
   }
   SetWordListsFolder(AppFolder() + "Words");
+  // The user's own word lists and translations, for a program installed where the user cannot
+  // write.
+  const std::string userData = UserDataFolder();
+  SetUserWordListsFolder(userData.empty() ? userData : userData + "Morlaq/Quenvar/Words");
+  SetUserLanguagesFolder(userData.empty() ? userData : userData + "Morlaq/Quenvar/Languages");
   return settingsError;
 }
 

@@ -126,6 +126,23 @@ std::vector<std::string> ListTranslationFiles(const std::string& LanguagesDir) {
   return files;
 }
 
+namespace {
+
+std::string& userLanguagesFolder() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
+void SetUserLanguagesFolder(const std::string& Folder) {
+  userLanguagesFolder() = Folder;
+}
+
+const std::string& UserLanguagesFolder() {
+  return userLanguagesFolder();
+}
+
 int CompareLanguages(const TLanguageInfo& A, const TLanguageInfo& B, const std::string& Locale) {
   return compareLanguagesBy(A, B,
                             [&](std::string_view X, std::string_view Y) { return CompareIgnoringCase(X, Y, Locale); });
@@ -150,7 +167,19 @@ std::vector<EFileError> TLanguages::LoadLanguages(const std::string& LanguagesDi
   FLanguageList.clear();
   std::vector<TLanguageInfo> list;
   std::vector<EFileError> failures;
-  for (const std::string& file : ListTranslationFiles(LanguagesDir)) {
+  std::vector<std::string> files;
+  std::vector<std::string> ownCodes;
+  if (!UserLanguagesFolder().empty())
+    for (std::string& file : ListTranslationFiles(UserLanguagesFolder())) {
+      ownCodes.push_back(ExtractLanguageCode(file));
+      files.push_back(std::move(file));
+    }
+  for (std::string& file : ListTranslationFiles(LanguagesDir)) {
+    const std::string code = ExtractLanguageCode(file);
+    if (std::none_of(ownCodes.begin(), ownCodes.end(), [&](const std::string& own) { return SameCode(own, code); }))
+      files.push_back(std::move(file));
+  }
+  for (const std::string& file : files) {
     TLanguageInfo info;
     try {
       if (!ReadLanguageInfo(file, info)) continue;

@@ -58,6 +58,11 @@ bool FindTranslationFile(const std::string& Folder, std::string_view Code, std::
 // The full paths of the "*.po" files of the folder (names in any case), in byte order of the names.
 std::vector<std::string> ListTranslationFiles(const std::string& LanguagesDir);
 
+// The folder of the user's own translations, looked in before the program's Languages folder: its
+// file for a language wins over the program's for the same code. Empty: none.
+void SetUserLanguagesFolder(const std::string& Folder);
+const std::string& UserLanguagesFolder();
+
 // Orders by LanguageName, then CountryName, then Code, each by the collation of Locale (an ICU
 // locale ID, "" for the root) at secondary strength: letter case is ignored, accents count.
 // Negative, zero or positive. Loads ICU.
@@ -96,9 +101,11 @@ class TLanguages {
   void SetLanguageCode(std::string Code) { FLanguageCode = std::move(Code); }
   void SetBiDiCode(std::string Code) { FBiDiCode = std::move(Code); }
 
-  // Replaces the catalogue with every file of LanguagesDir that ReadLanguageInfo accepts, each with
-  // its flag in FlagsDir when its header names a country. Duplicate codes stay. A file that cannot
-  // be read costs only its own entry: it is left out, and why is returned, one error a file.
+  // Replaces the catalogue with every file of LanguagesDir and of the user's languages folder that
+  // ReadLanguageInfo accepts, each with its flag in FlagsDir when its header names a country. A
+  // code the user's folder has leaves out LanguagesDir's files of that code; duplicate codes of one
+  // folder stay. A file that cannot be read costs only its own entry: it is left out, and why is
+  // returned, one error a file.
   [[nodiscard]] std::vector<EFileError> LoadLanguages(const std::string& LanguagesDir, const std::string& FlagsDir);
 
   // The catalogue in menu order.

@@ -206,9 +206,12 @@ TTranslationLoad LoadTranslation(const std::string& LanguagesDir, std::string_vi
   ResetResStrings();
   SetCurrentTranslator(nullptr);
   TTranslationLoad load;
-  if (!FindTranslationFile(LanguagesDir, Lang, load.FileName) &&
-      !FindTranslationFile(LanguagesDir, FallbackLang, load.FileName))
-    return load;
+  // The user's own file for a code first, then the program's; the full code before its fallback.
+  const auto find = [&](std::string_view Code) {
+    return (!UserLanguagesFolder().empty() && FindTranslationFile(UserLanguagesFolder(), Code, load.FileName)) ||
+           FindTranslationFile(LanguagesDir, Code, load.FileName);
+  };
+  if (!find(Lang) && !find(FallbackLang)) return load;
   try {
     TranslateFromFile(load.FileName);
     load.Translated = true;

@@ -109,8 +109,9 @@ struct TTranslationLoad {
   std::string Failure;      // why FileName could not be read, naming it; empty when it was read
 };
 
-// Puts the resource strings back to English and removes the translator, then looks in LanguagesDir
-// for the file of Lang and, when there is none, of FallbackLang (also when it is empty: only a name
+// Puts the resource strings back to English and removes the translator, then looks in the user's
+// languages folder and in LanguagesDir, in this order, for the file of Lang and, when there is none,
+// of FallbackLang (also when it is empty: only a name
 // ending in "..po" matches then), and translates from the first found. A file found but unreadable
 // leaves the program in English; the message in Failure is for the caller to show.
 TTranslationLoad LoadTranslation(const std::string& LanguagesDir, std::string_view Lang, std::string_view FallbackLang);

@@ -148,6 +148,14 @@ std::string UserConfigFolder() {
   return home.empty() ? std::string() : IncludeTrailingBackslash(joinUnder(home, ".config"));
 }
 
+std::string UserDataFolder() {
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+  const std::string dataHome = environmentValue("XDG_DATA_HOME");
+  if (dataHome.starts_with('/')) return IncludeTrailingBackslash(dataHome);
+  const std::string home = homeFolder();
+  return home.empty() ? std::string() : IncludeTrailingBackslash(joinUnder(home, ".local/share"));
+}
+
 std::string GetSpecialFolder(int FolderId) {
   switch (FolderId) {
     case sfCommonDocuments:

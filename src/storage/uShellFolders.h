@@ -34,6 +34,10 @@ std::string UserProfileFolder();
 // ~/.config/ (the roaming application data folder on Windows).
 std::string UserConfigFolder();
 
+// Where programs keep the user's own data files: XDG_DATA_HOME when it is an absolute path, else
+// ~/.local/share/.
+std::string UserDataFolder();
+
 // One of the special folders above by its identifier; empty for any other identifier.
 std::string GetSpecialFolder(int FolderId);
 

@@ -19,6 +19,11 @@ std::string& wordListsFolder() {
   return folder;
 }
 
+std::string& userWordListsFolder() {
+  static std::string folder;
+  return folder;
+}
+
 bool isPathDelim(char c) {
   return c == '\\' || c == '/';
 }
@@ -48,6 +53,10 @@ const std::string& GetWordListsFolder() {
   return wordListsFolder();
 }
 
+void SetUserWordListsFolder(const std::string& Folder) {
+  userWordListsFolder() = Folder.empty() ? Folder : IncludeTrailingBackslash(Folder);
+}
+
 std::string WordListNameFromPath(const std::string& Path) {
   const size_t lastDelim = Path.find_last_of("\\/");
   const size_t dot = Path.rfind('.');
@@ -60,10 +69,10 @@ std::string WordListNameFromPath(const std::string& Path) {
 }
 
 std::string WordListPathFromName(const std::string& Name) {
-  std::string path = GetWordListsFolder();
-  path += Name;
-  path += kWordListExt;
-  return path;
+  const std::string fileName = Name + std::string(kWordListExt);
+  if (!userWordListsFolder().empty() && FileExists(userWordListsFolder() + fileName))
+    return userWordListsFolder() + fileName;
+  return GetWordListsFolder() + fileName;
 }
 
 std::string ResolveWordList(const std::string& Text) {
@@ -80,7 +89,13 @@ void ListWordLists(const std::string& Folder, std::vector<std::string>& Target, 
 }
 
 void FillWordLists(std::vector<std::string>& Target) {
-  ListWordLists(GetWordListsFolder(), Target, true);
+  std::vector<std::string> names, own;
+  ListWordLists(GetWordListsFolder(), names, false);
+  if (!userWordListsFolder().empty()) ListWordLists(userWordListsFolder(), own, false);
+  for (std::string& name : own)
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  sortNoCase(names);
+  Target = std::move(names);
 }
 
 void LoadWordList(const std::string& Path, std::vector<std::string>& Target) {

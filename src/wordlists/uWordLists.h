@@ -9,11 +9,15 @@
 void SetWordListsFolder(const std::string& Folder);
 const std::string& GetWordListsFolder();
 
+// The folder of the user's own word lists, looked in besides the Words folder; its list wins where
+// both have one of the same name. Empty: none.
+void SetUserWordListsFolder(const std::string& Folder);
+
 // The catalogue name: the file name without its folder and without ".wordlist" (letter case
 // matters). Any other path is its own name, so ResolveWordList leads straight back to the file.
 std::string WordListNameFromPath(const std::string& Path);
 
-// Folder + Name + ".wordlist".
+// The user's folder + Name + ".wordlist" where that file exists, else the Words folder's.
 std::string WordListPathFromName(const std::string& Name);
 
 // Text holding "\" or "/" is a path and stays as it is; anything else is a catalogue name.
@@ -24,7 +28,7 @@ std::string ResolveWordList(const std::string& Text);
 // unreadable or empty folder gives an empty list.
 void ListWordLists(const std::string& Folder, std::vector<std::string>& Target, bool Sort);
 
-// ListWordLists on the stored folder, sorted.
+// The names of the lists in the Words folder and the user's folder, each name once, sorted.
 void FillWordLists(std::vector<std::string>& Target);
 
 // Replaces Target with the words of the file: UTF-8 or UTF-16 by byte-order mark, lines ended by

@@ -751,3 +751,30 @@ TEST(BatchMode, AWrongSetStopsTheRunBeforeAnythingIsWritten) {
     EXPECT_EQ(app.Read("out.txt"), "kept");
   }
 }
+
+// A program installed where the user cannot write takes the user's own word lists and
+// translations from the data folder (XDG_DATA_HOME), the user's winning over the program's.
+TEST(BatchMode, TheUsersOwnWordListsAndTranslationsComeFromTheDataFolder) {
+  TAppFolder app;
+  app.AddShippedLanguages();
+  app.Write("data/Morlaq/Quenvar/Words/mine.wordlist", "alpha\nbravo\n");
+  app.Write("data/Morlaq/Quenvar/Languages/Quenvar.de.po",
+            "msgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "#: fmain.snopasswordcharacters\nmsgid \"x\"\nmsgstr \"Meine Übersetzung.\"\n");
+  TRunOptions options;
+  options.WorkingFolder = app.Path("");
+  options.Environment = {{"XDG_DATA_HOME", app.Path("data")}};
+
+  auto result = app.Run({"--file", "words.txt", "--set", "GeneratorType=2", "--set", "WordListName=mine", "--set",
+                         "NumberOfWords=3", "--set", "AddRandomDigitAndSymbol=0"},
+                        options);
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  const std::string list = app.Read("words.txt");
+  EXPECT_TRUE(std::regex_match(list, std::regex("((alpha|bravo)-(alpha|bravo)-(alpha|bravo)\r\n){5}"))) << list;
+
+  result = app.Run({"--file", "chars.txt", "--set", "UseLowerLetters=0", "--set", "UseUpperLetters=0", "--set",
+                    "UseDigits=0", "--LANG=de"},
+                   options);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.StandardError, "quenvar: Meine Übersetzung.\n");
+}

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "i18n/uLanguages.h"
+#include "i18n/uResourceStrings.h"
+#include "i18n/uTranslationKit.h"
 #include "storage/uTextFile.h"
 #include "tIcuLoaded.h"
 #include "tTestHelpers.h"
@@ -347,4 +349,37 @@ TEST(LanguageCatalogueDeathTest, OnlyTheOrderLoadsIcu) {
         std::_Exit(code);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Translations of the user's own join the menu, and the user's file for a code is the one listed
+// and loaded in place of the program's.
+TEST(LanguageCatalogue, TheUsersOwnTranslationsJoinAndWinOnASharedCode) {
+  const TTempDir dir;
+  std::filesystem::create_directories(dir / "app");
+  std::filesystem::create_directories(dir / "own");
+  writeFile(dir / "app/Quenvar.de.po", header("German", "Deutsch", "DE", "Germany") +
+                                           "\nmsgid \"Warning\"\nmsgstr \"Warnung\"\n");
+  writeFile(dir / "app/Quenvar.fr.po", header("French", "Français", "FR", "France"));
+  writeFile(dir / "own/Quenvar.de.po", header("German", "Deutsch (mine)", "DE", "Germany") +
+                                           "\nmsgid \"Warning\"\nmsgstr \"Achtung\"\n");
+  writeFile(dir / "own/Quenvar.sv.po", header("Swedish", "Svenska", "SE", "Sweden"));
+  SetUserLanguagesFolder(dir / "own");
+
+  TLanguages catalogue;
+  catalogue.SetLanguageCode("DEFAULT");
+  EXPECT_TRUE(catalogue.LoadLanguages(dir / "app", dir / "app/Flags").empty());
+  std::vector<std::string> files;
+  for (const auto& info : catalogue.LanguageList()) files.push_back(info.FileName);
+  EXPECT_EQ(files, (std::vector<std::string>{dir / "app/Quenvar.fr.po", dir / "own/Quenvar.de.po",
+                                             dir / "own/Quenvar.sv.po"}));
+
+  const TTranslationLoad load = LoadTranslation(dir / "app", "de", "");
+  EXPECT_EQ(load.FileName, dir / "own/Quenvar.de.po");
+  EXPECT_EQ(ResString(rs::sWarning), "Achtung");
+  EXPECT_EQ(LoadTranslation(dir / "app", "fr_FR", "fr").FileName, dir / "app/Quenvar.fr.po");
+
+  SetUserLanguagesFolder("");
+  EXPECT_EQ(LoadTranslation(dir / "app", "de", "").FileName, dir / "app/Quenvar.de.po");
+  ResetResStrings();
+  SetCurrentTranslator(nullptr);
 }

@@ -156,6 +156,23 @@ TEST(UserConfigFolder, IsAnAbsoluteXdgConfigHomeOrDotConfigInAnAbsoluteHome) {
   }
 }
 
+TEST(UserDataFolder, IsAnAbsoluteXdgDataHomeOrDotLocalShareInTheHome) {
+  const struct {
+    const char* Name;
+    std::optional<std::string> DataHome;
+    std::string Expected;
+  } cases[] = {
+      {"Absolute", "/srv/data", "/srv/data/"},
+      {"RelativeIsIgnored", "data", "/home/someone/.local/share/"},
+      {"Empty", "", "/home/someone/.local/share/"},
+      {"Unset", std::nullopt, "/home/someone/.local/share/"},
+  };
+  for (const auto& c : cases) {
+    TEnvVar home("HOME", "/home/someone"), data("XDG_DATA_HOME", c.DataHome);
+    EXPECT_EQ(UserDataFolder(), c.Expected) << c.Name;
+  }
+}
+
 TEST(GetSpecialFolder, KnowsFourFolders) {
   TEnvVar home("HOME", "/home/someone"), config("XDG_CONFIG_HOME", "/nonexistent");
   EXPECT_EQ(GetSpecialFolder(46), "");

@@ -23,6 +23,7 @@ class WordListsTest : public ::testing::Test {
   void SetUp() override { m_savedFolder = GetWordListsFolder(); }
   void TearDown() override {
     SetWordListsFolder(m_savedFolder);
+    SetUserWordListsFolder("");
     if (!m_temp.empty()) fs::remove_all(m_temp);
   }
 
@@ -111,6 +112,26 @@ TEST_F(WordListsTest, CatalogueSortsNamesWithoutRegardToCase) {
   SetWordListsFolder(folder);
   FillWordLists(names);
   EXPECT_EQ(names, expected);
+}
+
+// The user's own lists join the program's; on a name both have, the user's list is the one used.
+TEST_F(WordListsTest, TheUsersOwnListsJoinTheCatalogueAndWinOnASharedName) {
+  const std::string folder =
+      makeFolder({"app/english.wordlist", "app/shared.wordlist", "own/shared.wordlist", "own/Mine.wordlist"});
+  SetWordListsFolder(folder + "/app");
+  SetUserWordListsFolder(folder + "/own");
+  std::vector<std::string> names;
+  FillWordLists(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"english", "Mine", "shared"}));
+  EXPECT_EQ(ResolveWordList("shared"), folder + "/own/shared.wordlist");
+  EXPECT_EQ(ResolveWordList("Mine"), folder + "/own/Mine.wordlist");
+  EXPECT_EQ(ResolveWordList("english"), folder + "/app/english.wordlist");
+  // A list in neither folder is named where the program's lists are, for the message.
+  EXPECT_EQ(ResolveWordList("none"), folder + "/app/none.wordlist");
+
+  SetUserWordListsFolder(folder + "/missing");
+  FillWordLists(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"english", "shared"}));
 }
 
 TEST_F(WordListsTest, CatalogueSkipsSubFoldersAndFolderEntries) {

@@ -37,7 +37,7 @@ std::unique_ptr<TPwdGen> createWordGenerator(const TPwdGenParams& Params, TMessa
   auto generator = std::make_unique<TPwdGenWords>();
   generator->NumWords = Params.NumberOfWords;
   generator->Delimiter = Params.WordDelimiter;
-  generator->WordCase = Params.WordCase;
+  generator->WordCase = static_cast<TPwdGenCase>(Params.WordCase);
   generator->AddRandomDigitAndSymbol = Params.AddRandomDigitAndSymbol;
 
   const std::string path = WordListFileOf(Params, Messages);
@@ -65,30 +65,19 @@ void trimListEnd(std::vector<std::string>& Lines) {
 
 }  // namespace
 
+TPwdGenParams BoundedForGeneration(const TPwdGenParams& Params) {
+  TPwdGenParams bounded = Params;
+  bounded.GeneratorType = Params.GeneratorType == 2 ? 2 : 1;
+  bounded.NumberOfPasswords = std::clamp(Params.NumberOfPasswords, 1, 1000);
+  bounded.PasswordLength = std::clamp(Params.PasswordLength, 1, 1000);
+  // An absurd saved value must not exhaust memory in a batch run.
+  bounded.NumberOfWords = std::clamp(Params.NumberOfWords, 1, 1000);
+  if (Params.WordCase < pgcNone || Params.WordCase > pgcRandom) bounded.WordCase = pgcNone;
+  return bounded;
+}
+
 TPwdGenParams ParamsFromSettings() {
-  const auto clamp = [](int32_t value, int32_t lo, int32_t hi) { return std::clamp(value, lo, hi); };
-  TPwdGenParams params;
-  params.GeneratorType = Settings.GeneratorType == 2 ? 2 : 1;
-  params.NumberOfPasswords = clamp(Settings.NumberOfPasswords, 1, 1000);
-  params.PasswordLength = clamp(Settings.PasswordLength, 1, 1000);
-  params.UseLowerLetters = Settings.UseLowerLetters;
-  params.UseUpperLetters = Settings.UseUpperLetters;
-  params.UseDigits = Settings.UseDigits;
-  params.DoubleDigitProbability = Settings.DoubleDigitProbability;
-  params.NoSimilarChars = Settings.NoSimilarChars;
-  params.UseCustomChars = Settings.UseCustomChars;
-  params.CustomChars = Settings.CustomChars;
-  params.UseCustomFormat = Settings.UseCustomFormat;
-  params.CustomFormat = Settings.CustomFormat;
-  // Bounded like the other counts: an absurd saved value must not exhaust memory in a batch run.
-  params.NumberOfWords = clamp(Settings.NumberOfWords, 1, 1000);
-  params.WordDelimiter = Settings.WordDelimiter;
-  params.WordListName = Settings.WordListName;
-  params.WordCase = Settings.WordCase >= pgcNone && Settings.WordCase <= pgcRandom
-                        ? static_cast<TPwdGenCase>(Settings.WordCase)
-                        : pgcNone;
-  params.AddRandomDigitAndSymbol = Settings.AddRandomDigitAndSymbol;
-  return params;
+  return BoundedForGeneration(Settings);
 }
 
 std::unique_ptr<TPwdGen> CreateGenerator(const TPwdGenParams& Params, TMessageSink& Messages) {

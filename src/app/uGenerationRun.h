@@ -6,31 +6,15 @@
 #include <vector>
 
 #include "engine/uPasswordGenerator.h"
+#include "storage/uPwdGenParams.h"
 
 class TMessageSink;
 
-// The parameters of one batch, named after their settings keys, with the settings' defaults.
-struct TPwdGenParams {
-  int32_t GeneratorType = 1;  // 1 characters, 2 words, anything else: no generator
-  int32_t NumberOfPasswords = 5;
-  int32_t PasswordLength = 10;
-  bool UseLowerLetters = true;
-  bool UseUpperLetters = true;
-  bool UseDigits = true;
-  bool DoubleDigitProbability = true;
-  bool NoSimilarChars = true;
-  bool UseCustomChars = false;
-  std::string CustomChars;
-  bool UseCustomFormat = false;
-  std::string CustomFormat;
-  int32_t NumberOfWords = 5;
-  std::string WordDelimiter = "-";
-  std::string WordListName;
-  TPwdGenCase WordCase = pgcNone;
-  bool AddRandomDigitAndSymbol = false;
-};
+// Params bounded the way the main window's controls bound them: counts and lengths to 1..1000, an
+// unknown generator type to characters, an unknown word case to the original case.
+TPwdGenParams BoundedForGeneration(const TPwdGenParams& Params);
 
-// The saved parameters, bounded the way the main window's controls bound them.
+// The saved parameters, bounded for generation.
 TPwdGenParams ParamsFromSettings();
 
 // A generator for the parameters, or nullptr after the reason was shown through Messages.

@@ -68,15 +68,16 @@ TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
   if (!m_list->Failure.empty()) return {std::nullopt, m_list->Failure, {}};
   if (m_words.Words.empty()) return {std::nullopt, ResString(rs::sWordListIsEmpty), {}};
 
+  const auto wordCase = static_cast<TPwdGenCase>(Params.WordCase);
   auto known = m_wordBits.find(Params.WordCase);
   if (known == m_wordBits.end()) {
     ++m_distributionBuilds;
-    known = m_wordBits.emplace(Params.WordCase, WordEntropy(m_words.Words, Params.WordCase)).first;
+    known = m_wordBits.emplace(Params.WordCase, WordEntropy(m_words.Words, wordCase)).first;
   }
 
   m_words.NumWords = Params.NumberOfWords;
   m_words.Delimiter = Params.WordDelimiter;
-  m_words.WordCase = Params.WordCase;
+  m_words.WordCase = wordCase;
   m_words.AddRandomDigitAndSymbol = Params.AddRandomDigitAndSymbol;
   TStrength strength;
   strength.Bits = PassphraseBits(m_words, known->second);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "storage/uIniFile.h"
@@ -39,63 +40,69 @@ enum class TQuoting {
   WhenNeeded  // quoted when it begins or ends with a blank or control character or begins with a quote
 };
 
-struct TBoolField {
-  bool TSettings::*Member;
-  bool Default;
-};
-struct TIntField {
-  int32_t TSettings::*Member;
-  int32_t Default;
-};
-struct TTextField {
-  std::string TSettings::*Member;
-  std::string_view Default;
+// A field of the settings: one of the generation parameters, or one of the settings' own.
+template <class TValue, class TRecord>
+struct TField {
+  TValue TRecord::*Member;
   TQuoting Quoting = TQuoting::Plain;
 };
+template <class T>
+constexpr bool isParamField = false;
+template <class TValue>
+constexpr bool isParamField<TField<TValue, TPwdGenParams>> = true;
+
+using TFieldOf = std::variant<TField<bool, TPwdGenParams>, TField<int32_t, TPwdGenParams>,
+                              TField<std::string, TPwdGenParams>, TField<int32_t, TSettings>,
+                              TField<std::string, TSettings>>;
 struct TKey {
   std::string_view Name;
-  std::variant<TBoolField, TIntField, TTextField> Field;
+  TFieldOf Field;
   // Keys added after the file's first layout are written only when they differ from their
   // default, so a file of defaults keeps its bytes.
   bool OnlyWhenChanged = false;
 };
 
-// Section "General", in file order; the keys written only when changed come last.
+// Section "General", in file order; the keys written only when changed come last. The defaults
+// are the fields' initial values.
 const TKey generalKeys[] = {
-    {"LanguageCode", TTextField{&TSettings::LanguageCode, ""}},
-    {"BiDiCode", TTextField{&TSettings::BiDiCode, ""}},
-    {"GeneratorType", TIntField{&TSettings::GeneratorType, 1}},
-    {"PasswordLength", TIntField{&TSettings::PasswordLength, 10}},
-    {"NumberOfPasswords", TIntField{&TSettings::NumberOfPasswords, 5}},
-    {"UseLowerLetters", TBoolField{&TSettings::UseLowerLetters, true}},
-    {"UseUpperLetters", TBoolField{&TSettings::UseUpperLetters, true}},
-    {"UseDigits", TBoolField{&TSettings::UseDigits, true}},
-    {"DoubleDigitProbability", TBoolField{&TSettings::DoubleDigitProbability, true}},
-    {"NoSimilarChars", TBoolField{&TSettings::NoSimilarChars, true}},
-    {"CustomChars", TTextField{&TSettings::CustomChars, "", TQuoting::WhenNeeded}},
-    {"CustomFormat", TTextField{&TSettings::CustomFormat, "", TQuoting::WhenNeeded}},
-    {"UseCustomChars", TBoolField{&TSettings::UseCustomChars, false}},
-    {"UseCustomFormat", TBoolField{&TSettings::UseCustomFormat, false}},
-    {"NumberOfWords", TIntField{&TSettings::NumberOfWords, 5}},
-    {"WordDelimiter", TTextField{&TSettings::WordDelimiter, "-", TQuoting::Always}},
-    {"WordListName", TTextField{&TSettings::WordListName, "", TQuoting::WhenNeeded}},
-    {"WordCase", TIntField{&TSettings::WordCase, 0}},
-    {"AddRandomDigitAndSymbol", TBoolField{&TSettings::AddRandomDigitAndSymbol, false}},
-    {"ClearClipboardAfter", TIntField{&TSettings::ClearClipboardAfter, 0}, true},
+    {"LanguageCode", TField<std::string, TSettings>{&TSettings::LanguageCode}},
+    {"BiDiCode", TField<std::string, TSettings>{&TSettings::BiDiCode}},
+    {"GeneratorType", TField<int32_t, TPwdGenParams>{&TPwdGenParams::GeneratorType}},
+    {"PasswordLength", TField<int32_t, TPwdGenParams>{&TPwdGenParams::PasswordLength}},
+    {"NumberOfPasswords", TField<int32_t, TPwdGenParams>{&TPwdGenParams::NumberOfPasswords}},
+    {"UseLowerLetters", TField<bool, TPwdGenParams>{&TPwdGenParams::UseLowerLetters}},
+    {"UseUpperLetters", TField<bool, TPwdGenParams>{&TPwdGenParams::UseUpperLetters}},
+    {"UseDigits", TField<bool, TPwdGenParams>{&TPwdGenParams::UseDigits}},
+    {"DoubleDigitProbability", TField<bool, TPwdGenParams>{&TPwdGenParams::DoubleDigitProbability}},
+    {"NoSimilarChars", TField<bool, TPwdGenParams>{&TPwdGenParams::NoSimilarChars}},
+    {"CustomChars", TField<std::string, TPwdGenParams>{&TPwdGenParams::CustomChars, TQuoting::WhenNeeded}},
+    {"CustomFormat", TField<std::string, TPwdGenParams>{&TPwdGenParams::CustomFormat, TQuoting::WhenNeeded}},
+    {"UseCustomChars", TField<bool, TPwdGenParams>{&TPwdGenParams::UseCustomChars}},
+    {"UseCustomFormat", TField<bool, TPwdGenParams>{&TPwdGenParams::UseCustomFormat}},
+    {"NumberOfWords", TField<int32_t, TPwdGenParams>{&TPwdGenParams::NumberOfWords}},
+    {"WordDelimiter", TField<std::string, TPwdGenParams>{&TPwdGenParams::WordDelimiter, TQuoting::Always}},
+    {"WordListName", TField<std::string, TPwdGenParams>{&TPwdGenParams::WordListName, TQuoting::WhenNeeded}},
+    {"WordCase", TField<int32_t, TPwdGenParams>{&TPwdGenParams::WordCase}},
+    {"AddRandomDigitAndSymbol", TField<bool, TPwdGenParams>{&TPwdGenParams::AddRandomDigitAndSymbol}},
+    {"ClearClipboardAfter", TField<int32_t, TSettings>{&TSettings::ClearClipboardAfter}, true},
 };
+
+// The settings as a new file has them: every field at its initial value.
+const TSettings& defaultSettings() {
+  static const TSettings defaults;
+  return defaults;
+}
+
+const TKey* findKey(std::string_view Name) {
+  for (const TKey& key : generalKeys)
+    if (storage::SameIniName(key.Name, Name)) return &key;
+  return nullptr;
+}
 
 constexpr std::string_view generalSection = "General";
 constexpr std::string_view locationSection = "Location";
 constexpr std::string_view locationKey = "Main";
 constexpr std::string_view lineBreak = "\r\n";
-
-template <class... Ts>
-struct TOverloaded : Ts... {
-  using Ts::operator()...;
-};
-// clang 14 does not deduce an aggregate's template arguments by itself.
-template <class... Ts>
-TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 bool needsQuotes(std::string_view value, TQuoting quoting) {
   auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -136,17 +143,21 @@ std::string unquotedValue(std::string_view value) {
 }
 
 // A value of the file into its field; one that does not fit leaves the field as it was.
+template <class TRecord>
+void readInto(TSettings& Target, bool TRecord::*Member, TQuoting, const std::string& Value) {
+  if (!Value.empty()) Target.*Member = Value.front() == '1';
+}
+template <class TRecord>
+void readInto(TSettings& Target, int32_t TRecord::*Member, TQuoting, const std::string& Value) {
+  if (const auto number = storage::ParseInt32(Value)) Target.*Member = *number;
+}
+template <class TRecord>
+void readInto(TSettings& Target, std::string TRecord::*Member, TQuoting Quoting, const std::string& Value) {
+  Target.*Member = Quoting == TQuoting::Plain ? Value : unquotedValue(Value);
+}
+
 void readValue(TSettings& Target, const TKey& Key, const std::string& Value) {
-  std::visit(TOverloaded{[&](const TBoolField& f) {
-                           if (!Value.empty()) Target.*f.Member = Value.front() == '1';
-                         },
-                         [&](const TIntField& f) {
-                           if (const auto number = storage::ParseInt32(Value)) Target.*f.Member = *number;
-                         },
-                         [&](const TTextField& f) {
-                           Target.*f.Member = f.Quoting == TQuoting::Plain ? Value : unquotedValue(Value);
-                         }},
-             Key.Field);
+  std::visit([&](const auto& f) { readInto(Target, f.Member, f.Quoting, Value); }, Key.Field);
 }
 
 // Whether Text is UTF-8 without NUL characters: anything else is some other encoding or no text.
@@ -193,17 +204,29 @@ std::optional<std::string> whyNotSettings(std::string_view Bytes, const std::str
 }
 
 bool holdsDefault(const TSettings& Source, const TKey& Key) {
-  return std::visit([&](const auto& f) { return Source.*f.Member == f.Default; }, Key.Field);
+  return std::visit([&](const auto& f) { return Source.*f.Member == defaultSettings().*f.Member; }, Key.Field);
+}
+
+std::string valueText(const TSettings& Source, const TKey& Key) {
+  return std::visit(
+      [&](const auto& f) {
+        const auto& value = Source.*f.Member;
+        using TValue = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<TValue, bool>)
+          return std::string(value ? "1" : "0");
+        else if constexpr (std::is_same_v<TValue, int32_t>)
+          return std::to_string(value);
+        else
+          return needsQuotes(value, f.Quoting) ? quotedValue(value) : value;
+      },
+      Key.Field);
 }
 
 }  // namespace
 
 void TSettings::SetDefaults() {
   for (const TKey& key : generalKeys)
-    std::visit(TOverloaded{[&](const TBoolField& f) { this->*f.Member = f.Default; },
-                           [&](const TIntField& f) { this->*f.Member = f.Default; },
-                           [&](const TTextField& f) { this->*f.Member = f.Default; }},
-               key.Field);
+    std::visit([&](const auto& f) { this->*f.Member = defaultSettings().*f.Member; }, key.Field);
   FormLocation.Clear();
 }
 
@@ -228,12 +251,10 @@ bool TSettings::Load(const std::string& FilePath) {
 TSettings::TApplyResult TSettings::Apply(std::string_view KeyValue) {
   const auto entry = storage::SplitIniEntry(KeyValue);
   if (!entry) return TApplyResult::MissingEquals;
-  for (const TKey& key : generalKeys) {
-    if (!storage::SameIniName(key.Name, entry->first)) continue;
-    readValue(*this, key, entry->second);
-    return TApplyResult::Applied;
-  }
-  return TApplyResult::UnknownKey;
+  const TKey* key = findKey(entry->first);
+  if (!key) return TApplyResult::UnknownKey;
+  readValue(*this, *key, entry->second);
+  return TApplyResult::Applied;
 }
 
 std::string TSettings::toText() {
@@ -241,15 +262,7 @@ std::string TSettings::toText() {
   text.append("[").append(generalSection).append("]").append(lineBreak);
   for (const TKey& key : generalKeys) {
     if (key.OnlyWhenChanged && holdsDefault(*this, key)) continue;
-    text.append(key.Name).append("=");
-    std::visit(TOverloaded{[&](const TBoolField& f) { text += this->*f.Member ? "1" : "0"; },
-                           [&](const TIntField& f) { text += std::to_string(this->*f.Member); },
-                           [&](const TTextField& f) {
-                             const std::string& value = this->*f.Member;
-                             text += needsQuotes(value, f.Quoting) ? quotedValue(value) : value;
-                           }},
-               key.Field);
-    text.append(lineBreak);
+    text.append(key.Name).append("=").append(valueText(*this, key)).append(lineBreak);
   }
   text.append(lineBreak);
   text.append("[").append(locationSection).append("]").append(lineBreak);
@@ -289,4 +302,40 @@ bool TSettings::write(const std::string& FilePath, const TFileContent* OnlyOver)
     m_SaveFailure = "Cannot write file \"" + FilePath + "\"";
     return false;
   }
+}
+
+std::vector<std::string_view> SettingKeys() {
+  std::vector<std::string_view> keys;
+  for (const TKey& key : generalKeys) keys.push_back(key.Name);
+  return keys;
+}
+
+std::optional<TSettingValue> ParamValue(const TPwdGenParams& Params, std::string_view Key) {
+  const TKey* key = findKey(Key);
+  if (!key) return std::nullopt;
+  return std::visit(
+      [&](const auto& f) -> std::optional<TSettingValue> {
+        if constexpr (isParamField<std::decay_t<decltype(f)>>)
+          return TSettingValue(Params.*f.Member);
+        else
+          return std::nullopt;
+      },
+      key->Field);
+}
+
+bool SetParamValue(TPwdGenParams& Params, std::string_view Key, const TSettingValue& Value) {
+  const TKey* key = findKey(Key);
+  if (!key) return false;
+  return std::visit(
+      [&](const auto& f) {
+        if constexpr (isParamField<std::decay_t<decltype(f)>>) {
+          using TValue = std::decay_t<decltype(Params.*f.Member)>;
+          if (const auto* value = std::get_if<TValue>(&Value)) {
+            Params.*f.Member = *value;
+            return true;
+          }
+        }
+        return false;
+      },
+      key->Field);
 }

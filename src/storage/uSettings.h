@@ -3,35 +3,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "storage/uFormLocation.h"
+#include "storage/uPwdGenParams.h"
 #include "storage/uTextFile.h"
 
 // Every parameter that survives from one run to the next, stored in Settings.ini: section
-// "General" holds one key per field, named as the field; section "Location" holds "Main", the
-// text of FormLocation. Adding a setting is one field here, one row in the key table and one word
-// in the key list of dist/quenvar.bash-completion (for --set).
-class TSettings {
+// "General" holds one key per field, named as the field (the generation parameters and the three
+// below); section "Location" holds "Main", the text of FormLocation. A field's initial value is its
+// default. Adding a setting is one field here or in TPwdGenParams and one row in the key table,
+// which reading, writing, --set, the completion's key list and the window all follow.
+class TSettings : public TPwdGenParams {
  public:
   std::string LanguageCode;
   std::string BiDiCode;
-  int32_t GeneratorType = 0;
-  int32_t PasswordLength = 0;
-  int32_t NumberOfPasswords = 0;
-  bool UseLowerLetters = false;
-  bool UseUpperLetters = false;
-  bool UseDigits = false;
-  bool DoubleDigitProbability = false;
-  bool NoSimilarChars = false;
-  std::string CustomChars;
-  std::string CustomFormat;
-  bool UseCustomChars = false;
-  bool UseCustomFormat = false;
-  int32_t NumberOfWords = 0;
-  std::string WordDelimiter;
-  std::string WordListName;
-  int32_t WordCase = 0;
-  bool AddRandomDigitAndSymbol = false;
   // Seconds after which text the program put on the clipboard is taken off it again; 0 never.
   // Bounded to 0..3600 where it is used (ClipboardClearSeconds), like the other counts.
   int32_t ClearClipboardAfter = 0;
@@ -74,3 +61,15 @@ class TSettings {
 };
 
 extern TSettings Settings;
+
+// A setting's value, whichever kind its field is.
+using TSettingValue = std::variant<bool, int32_t, std::string>;
+
+// The keys of section [General], in file order.
+std::vector<std::string_view> SettingKeys();
+
+// The value of the generation parameter that Key names (as the file spells it, any letter case),
+// and its replacement: for code that handles every parameter alike, such as the window's controls.
+// Nothing, or false, for a key that names no generation parameter or a value of another kind.
+std::optional<TSettingValue> ParamValue(const TPwdGenParams& Params, std::string_view Key);
+bool SetParamValue(TPwdGenParams& Params, std::string_view Key, const TSettingValue& Value);

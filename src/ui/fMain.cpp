@@ -388,6 +388,7 @@ void TFormMain::FormCreate() {
   SetGeneratorType(1);
 
   m_location = AttachLocationTracker(Settings.FormLocation, this);
+  bindSettings();
   LoadFromSettings();
   connectStrength();
   UpdateStrength();
@@ -411,45 +412,57 @@ void TFormMain::buildLanguageMenu() {
   BuildMenu(Languages, MI_Language);
 }
 
+void TFormMain::bindSettings() {
+  const auto box = [](QCheckBox* Box) {
+    return TSettingControl{[Box](const TSettingValue& Value) { Box->setChecked(std::get<bool>(Value)); },
+                           [Box] { return TSettingValue(Box->isChecked()); }};
+  };
+  const auto number = [](QSpinBox* Spin) {
+    return TSettingControl{[Spin](const TSettingValue& Value) { Spin->setValue(std::get<int32_t>(Value)); },
+                           [Spin] { return TSettingValue(Spin->value()); }};
+  };
+  const auto text = [](QLineEdit* Edit) {
+    return TSettingControl{[Edit](const TSettingValue& Value) { Edit->setText(ToQString(std::get<std::string>(Value))); },
+                           [Edit] { return TSettingValue(FromQString(Edit->text())); }};
+  };
+  const auto editText = [](QComboBox* Combo) {
+    return TSettingControl{
+        [Combo](const TSettingValue& Value) { Combo->setEditText(ToQString(std::get<std::string>(Value))); },
+        [Combo] { return TSettingValue(FromQString(Combo->currentText())); }};
+  };
+  // In the order they are shown: the texts go in before their check boxes, so the saved states
+  // win over the change handlers.
+  m_settingControls = {
+      {"GeneratorType", {[this](const TSettingValue& Value) { SetGeneratorType(std::get<int32_t>(Value)); },
+                         [this] { return TSettingValue(GetGeneratorType()); }}},
+      {"PasswordLength", number(SpinEdit_PasswordLength)},
+      {"NumberOfPasswords", number(SpinEdit_NumberOfPasswords)},
+      {"UseLowerLetters", box(CB_UseLowerLetters)},
+      {"UseUpperLetters", box(CB_UseUpperLetters)},
+      {"UseDigits", box(CB_UseDigits)},
+      {"DoubleDigitProbability", box(CB_DoubleDigitProbability)},
+      {"NoSimilarChars", box(CB_NoSimilarChars)},
+      {"CustomChars", text(Edit_CustomChars)},
+      {"CustomFormat", editText(CB_CustomFormat)},
+      {"UseCustomChars", box(CB_UseCustomChars)},
+      {"UseCustomFormat", box(CB_UseCustomFormat)},
+      {"WordListName", editText(ComboBox_WordListName)},
+      {"NumberOfWords", number(SpinEdit_NumWords)},
+      {"WordDelimiter", text(Edit_WordDelimiter)},
+      {"WordCase",
+       {[this](const TSettingValue& Value) { TabSheet_Words->SetWordCase(static_cast<TPwdGenCase>(std::get<int32_t>(Value))); },
+        [this] { return TSettingValue(int32_t(TabSheet_Words->WordCase())); }}},
+      {"AddRandomDigitAndSymbol", box(CheckBox_AddRandomDigitAndSymbol)},
+  };
+}
+
 void TFormMain::LoadFromSettings() {
-  SetGeneratorType(Settings.GeneratorType);
-  SpinEdit_PasswordLength->setValue(Settings.PasswordLength);
-  SpinEdit_NumberOfPasswords->setValue(Settings.NumberOfPasswords);
-  CB_UseLowerLetters->setChecked(Settings.UseLowerLetters);
-  CB_UseUpperLetters->setChecked(Settings.UseUpperLetters);
-  CB_UseDigits->setChecked(Settings.UseDigits);
-  CB_DoubleDigitProbability->setChecked(Settings.DoubleDigitProbability);
-  CB_NoSimilarChars->setChecked(Settings.NoSimilarChars);
-  // The texts go in before their check boxes: the saved states win over the change handlers.
-  Edit_CustomChars->setText(ToQString(Settings.CustomChars));
-  CB_CustomFormat->setEditText(ToQString(Settings.CustomFormat));
-  CB_UseCustomChars->setChecked(Settings.UseCustomChars);
-  CB_UseCustomFormat->setChecked(Settings.UseCustomFormat);
-  ComboBox_WordListName->setEditText(ToQString(Settings.WordListName));
-  SpinEdit_NumWords->setValue(Settings.NumberOfWords);
-  Edit_WordDelimiter->setText(ToQString(Settings.WordDelimiter));
-  TabSheet_Words->SetWordCase(static_cast<TPwdGenCase>(Settings.WordCase));
-  CheckBox_AddRandomDigitAndSymbol->setChecked(Settings.AddRandomDigitAndSymbol);
+  for (const auto& [key, control] : m_settingControls)
+    if (const std::optional<TSettingValue> value = ParamValue(Settings, key)) control.Show(*value);
 }
 
 void TFormMain::SaveToSettings() {
-  Settings.GeneratorType = GetGeneratorType();
-  Settings.PasswordLength = SpinEdit_PasswordLength->value();
-  Settings.NumberOfPasswords = SpinEdit_NumberOfPasswords->value();
-  Settings.UseLowerLetters = CB_UseLowerLetters->isChecked();
-  Settings.UseUpperLetters = CB_UseUpperLetters->isChecked();
-  Settings.UseDigits = CB_UseDigits->isChecked();
-  Settings.DoubleDigitProbability = CB_DoubleDigitProbability->isChecked();
-  Settings.NoSimilarChars = CB_NoSimilarChars->isChecked();
-  Settings.UseCustomChars = CB_UseCustomChars->isChecked();
-  Settings.UseCustomFormat = CB_UseCustomFormat->isChecked();
-  Settings.CustomChars = FromQString(Edit_CustomChars->text());
-  Settings.CustomFormat = FromQString(CB_CustomFormat->currentText());
-  Settings.WordListName = FromQString(ComboBox_WordListName->currentText());
-  Settings.NumberOfWords = SpinEdit_NumWords->value();
-  Settings.WordDelimiter = FromQString(Edit_WordDelimiter->text());
-  Settings.WordCase = TabSheet_Words->WordCase();
-  Settings.AddRandomDigitAndSymbol = CheckBox_AddRandomDigitAndSymbol->isChecked();
+  for (const auto& [key, control] : m_settingControls) SetParamValue(Settings, key, control.Take());
 }
 
 int32_t TFormMain::GetGeneratorType() const {
@@ -466,25 +479,9 @@ void TFormMain::SetGeneratorType(int32_t Type) {
 }
 
 TPwdGenParams TFormMain::ParamsFromControls() const {
-  TPwdGenParams params;
-  params.GeneratorType = GetGeneratorType();
-  params.NumberOfPasswords = SpinEdit_NumberOfPasswords->value();
-  params.PasswordLength = SpinEdit_PasswordLength->value();
-  params.UseLowerLetters = CB_UseLowerLetters->isChecked();
-  params.UseUpperLetters = CB_UseUpperLetters->isChecked();
-  params.UseDigits = CB_UseDigits->isChecked();
-  params.DoubleDigitProbability = CB_DoubleDigitProbability->isChecked();
-  params.NoSimilarChars = CB_NoSimilarChars->isChecked();
-  params.UseCustomChars = CB_UseCustomChars->isChecked();
-  params.CustomChars = FromQString(Edit_CustomChars->text());
-  params.UseCustomFormat = CB_UseCustomFormat->isChecked();
-  params.CustomFormat = FromQString(CB_CustomFormat->currentText());
-  params.NumberOfWords = SpinEdit_NumWords->value();
-  params.WordDelimiter = FromQString(Edit_WordDelimiter->text());
-  params.WordListName = FromQString(ComboBox_WordListName->currentText());
-  params.WordCase = TabSheet_Words->WordCase();
-  params.AddRandomDigitAndSymbol = CheckBox_AddRandomDigitAndSymbol->isChecked();
-  return params;
+  TPwdGenParams params = Settings;
+  for (const auto& [key, control] : m_settingControls) SetParamValue(params, key, control.Take());
+  return BoundedForGeneration(params);
 }
 
 void TFormMain::connectStrength() {

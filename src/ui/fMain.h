@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "app/uGenerationRun.h"
 #include "app/uStrengthMeter.h"
 #include "engine/uPasswordGenerator.h"
+#include "storage/uSettings.h"
 #include "ui/uCharactersPage.h"
 #include "ui/uPasswordList.h"
 #include "ui/uWordsPage.h"
@@ -125,6 +127,9 @@ class TFormMain : public QMainWindow {
   void changeEvent(QEvent* Event) override;
 
  private:
+  // Each generation parameter's control: how it shows the setting and gives it back. Loading,
+  // saving and the parameters of a run all walk this binding, by the settings' keys.
+  void bindSettings();
   void createActions();
   void createControls();
   void layOut();
@@ -145,6 +150,11 @@ class TFormMain : public QMainWindow {
   void readWordListApart(const std::string& Path);
   void wordListRead(TWordListFile List);
 
+  struct TSettingControl {
+    std::function<void(const TSettingValue&)> Show;
+    std::function<TSettingValue()> Take;
+  };
+  std::vector<std::pair<std::string_view, TSettingControl>> m_settingControls;
   TStrengthMeter m_strengthMeter{/*ReadListsApart=*/true};
   std::thread m_wordListReader;
   bool m_strengthLive = false;  // the controls are filled and followed

@@ -426,3 +426,26 @@ TEST(Settings, SaveReplacesAnExistingFileKeepingItsMode) {
 }
 
 }  // namespace
+
+// Code that handles every generation parameter alike (the window's controls) reaches each by the
+// key the file gives it, in any letter case; the settings of the program's own are not parameters.
+TEST(Settings, EveryGenerationParameterIsReachedByItsKey) {
+  const std::vector<std::string_view> own = {"LanguageCode", "BiDiCode", "ClearClipboardAfter"};
+  TPwdGenParams params;
+  for (const std::string_view key : SettingKeys()) {
+    const bool isOwn = std::find(own.begin(), own.end(), key) != own.end();
+    EXPECT_EQ(ParamValue(params, key).has_value(), !isOwn) << key;
+  }
+  EXPECT_TRUE(SetParamValue(params, "passwordlength", int32_t{7}));
+  EXPECT_TRUE(SetParamValue(params, "CustomChars", std::string("äö")));
+  EXPECT_TRUE(SetParamValue(params, "UseDigits", false));
+  EXPECT_EQ(params.PasswordLength, 7);
+  EXPECT_EQ(params.CustomChars, "äö");
+  EXPECT_FALSE(params.UseDigits);
+  EXPECT_EQ(ParamValue(params, "PASSWORDLENGTH"), TSettingValue(int32_t{7}));
+  // A value of another kind, an unknown key and a setting of the program's own change nothing.
+  EXPECT_FALSE(SetParamValue(params, "PasswordLength", std::string("8")));
+  EXPECT_FALSE(SetParamValue(params, "PasswordLengthX", int32_t{8}));
+  EXPECT_FALSE(SetParamValue(params, "ClearClipboardAfter", int32_t{8}));
+  EXPECT_EQ(params.PasswordLength, 7);
+}

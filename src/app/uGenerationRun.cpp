@@ -26,9 +26,24 @@ std::unique_ptr<TPwdGen> createCharacterGenerator(const TPwdGenParams& Params, T
   generator->SetCustomChars(Params.CustomChars);
   generator->UsePasswordFormat = Params.UseCustomFormat;
   generator->PasswordFormat = Params.CustomFormat;
+  generator->EachClassAtLeastOnce = Params.EachClassAtLeastOnce;
   if (generator->GetCharacters().empty()) {
     Messages.ShowWarning(ResString(rs::sNoPasswordCharacters));
     return nullptr;
+  }
+  if (generator->RuleApplies()) {
+    // Refused at once rather than drawn for ever: a length shorter than the classes, or a share of
+    // passwords holding every class so small that a batch would take minutes.
+    constexpr double kRarestShare = 1e-4;
+    const uint32_t classes = generator->ChosenClasses();
+    if (Params.PasswordLength < ClassCount(classes)) {
+      Messages.ShowWarning(FormatMessage(ResString(rs::sClassesNeedLength), std::to_string(ClassCount(classes))));
+      return nullptr;
+    }
+    if (ShareHoldingEveryClass(generator->ClassedCharacters(), classes, Params.PasswordLength) < kRarestShare) {
+      Messages.ShowWarning(ResString(rs::sClassesTooRare));
+      return nullptr;
+    }
   }
   return generator;
 }

@@ -1,5 +1,9 @@
 #include "engine/uPasswordGenerator.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/uPasswordFormat.h"
@@ -39,8 +43,101 @@ const std::string& TPwdGenCharacters::GetCharacters() {
   return m_cachedCharacters;
 }
 
+namespace {
+
+constexpr uint32_t kLowerClass = 1, kUpperClass = 2, kDigitClass = 4, kCustomClass = 8;
+
+std::string withoutLookAlikes(std::string_view Chars, bool Remove) {
+  std::string kept(Chars);
+  if (Remove) std::erase_if(kept, [](char c) { return SimilarChars.find(c) != std::string_view::npos; });
+  return kept;
+}
+
+}  // namespace
+
+std::vector<TPwdGenCharacters::TClassedCharacter> TPwdGenCharacters::ClassedCharacters() {
+  const std::pair<std::string, uint32_t> classes[] = {
+      {m_useLowerLetters ? withoutLookAlikes(LowerLetterChars, m_noSimilarChars) : "", kLowerClass},
+      {m_useUpperLetters ? withoutLookAlikes(UpperLetterChars, m_noSimilarChars) : "", kUpperClass},
+      {m_useDigits ? withoutLookAlikes(DigitChars, m_noSimilarChars) : "", kDigitClass},
+      {m_useCustomChars ? m_customChars : "", kCustomClass},
+  };
+  std::unordered_map<std::string_view, uint32_t> classesOf;
+  for (const auto& [members, bit] : classes)
+    for (const std::string_view member : DrawableCharacters(members)) classesOf[member] |= bit;
+  std::vector<TClassedCharacter> characters;
+  std::unordered_map<std::string_view, size_t> indexOf;
+  for (const std::string_view ch : DrawableCharacters(GetCharacters())) {
+    const auto [known, added] = indexOf.emplace(ch, characters.size());
+    if (!added) {
+      ++characters[known->second].Weight;
+      continue;
+    }
+    characters.push_back({std::string(ch), 1, classesOf[ch]});
+  }
+  return characters;
+}
+
+uint32_t TPwdGenCharacters::ChosenClasses() {
+  uint32_t chosen = 0;
+  for (const TClassedCharacter& character : ClassedCharacters()) chosen |= character.Classes;
+  return chosen;
+}
+
+void TPwdGenCharacters::DoPrepare() {
+  m_classed.clear();
+  m_positions.clear();
+  m_chosen = 0;
+  if (!RuleApplies()) return;
+  m_classed = ClassedCharacters();
+  for (uint32_t i = 0; i < m_classed.size(); ++i) {
+    m_chosen |= m_classed[i].Classes;
+    m_positions.insert(m_positions.end(), m_classed[i].Weight, i);
+  }
+}
+
 std::string TPwdGenCharacters::DoGenerate() {
-  return RandomCharacters(PasswordLength, GetCharacters());
+  if (!RuleApplies()) return RandomCharacters(PasswordLength, GetCharacters());
+  if (m_positions.empty()) DoPrepare();
+  // The caller refuses lengths too short for the classes; such a length gets no rule.
+  if (m_positions.empty() || PasswordLength < ClassCount(m_chosen))
+    return RandomCharacters(PasswordLength, GetCharacters());
+  const TUniformBelow draw(static_cast<uint32_t>(m_positions.size()));
+  for (;;) {
+    std::string password;
+    uint32_t seen = 0;
+    for (int32_t i = 0; i < PasswordLength; ++i) {
+      const TClassedCharacter& character = m_classed[m_positions[draw()]];
+      password += character.Text;
+      seen |= character.Classes;
+    }
+    if (seen == m_chosen) return password;
+  }
+}
+
+int32_t ClassCount(uint32_t Classes) {
+  int32_t count = 0;
+  for (; Classes != 0; Classes &= Classes - 1) ++count;
+  return count;
+}
+
+double ShareHoldingEveryClass(const std::vector<TPwdGenCharacters::TClassedCharacter>& Characters, uint32_t Classes,
+                              int32_t Length) {
+  double total = 0;
+  for (const auto& character : Characters) total += character.Weight;
+  if (total == 0 || Classes == 0) return 1.0;
+  // Inclusion and exclusion over the classes that are missing: a subset S of them is missed by
+  // every character of a password drawn from the characters outside S.
+  double share = 0;
+  for (uint32_t missing = Classes;; missing = (missing - 1) & Classes) {
+    double outside = 0;
+    for (const auto& character : Characters)
+      if ((character.Classes & missing) == 0) outside += character.Weight;
+    const double term = std::pow(outside / total, Length);
+    share += ClassCount(missing) % 2 == 0 ? term : -term;
+    if (missing == 0) break;
+  }
+  return std::clamp(share, 0.0, 1.0);
 }
 
 std::string RandomCharacters(int32_t Count, std::string_view Characters) {

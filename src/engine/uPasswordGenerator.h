@@ -35,6 +35,25 @@ class TPwdGen {
 class TPwdGenCharacters : public TPwdGen {
  public:
   int32_t PasswordLength = 0;
+  // Each password holds at least one character of each chosen class: lower letters, upper
+  // letters, digits and the custom characters, each taken after the look-alikes are removed (a
+  // character in two classes counts for both). Passwords are drawn whole and drawn again until one
+  // does, so every such password keeps its chance. A custom format decides the classes itself:
+  // with one the rule does not apply.
+  bool EachClassAtLeastOnce = false;
+  bool RuleApplies() const { return EachClassAtLeastOnce && !UsePasswordFormat; }
+
+  // A character of the set, as drawn, with how often the set holds it and the classes it is in
+  // (bit 0 lower, 1 upper, 2 digits, 3 custom).
+  struct TClassedCharacter {
+    std::string Text;
+    uint32_t Weight = 0;
+    uint32_t Classes = 0;
+  };
+  // The distinct characters of GetCharacters, in the order they first occur.
+  std::vector<TClassedCharacter> ClassedCharacters();
+  // The chosen classes that hold a character, as bits like those of TClassedCharacter.
+  uint32_t ChosenClasses();
 
   bool UseLowerLetters() const { return m_useLowerLetters; }
   bool UseUpperLetters() const { return m_useUpperLetters; }
@@ -61,6 +80,7 @@ class TPwdGenCharacters : public TPwdGen {
   int32_t BuildCount() const { return m_buildCount; }
 
  protected:
+  void DoPrepare() override;
   std::string DoGenerate() override;
 
  private:
@@ -82,7 +102,19 @@ class TPwdGenCharacters : public TPwdGen {
   std::string m_cachedCharacters;
   bool m_cacheValid = false;
   int32_t m_buildCount = 0;
+  // What Prepare found for the rule: the characters, one entry per position of the set, the classes.
+  std::vector<TClassedCharacter> m_classed;
+  std::vector<uint32_t> m_positions;
+  uint32_t m_chosen = 0;
 };
+
+// How many classes the bits name.
+int32_t ClassCount(uint32_t Classes);
+
+// The share of passwords of Length characters drawn from Characters (each with its weight) that
+// hold every class of Classes; 1 for no class, 0 for a length too short for them.
+double ShareHoldingEveryClass(const std::vector<TPwdGenCharacters::TClassedCharacter>& Characters, uint32_t Classes,
+                              int32_t Length);
 
 // Count characters drawn independently and uniformly from the positions of Characters, which are
 // counted in code points: a character outside the Basic Multilingual Plane is drawn whole, and a

@@ -79,8 +79,35 @@ TFormatUse FormatUse(std::string_view Format, int32_t Length) {
   return use;
 }
 
+double EntropyHoldingEveryClass(const std::vector<TPwdGenCharacters::TClassedCharacter>& Characters, uint32_t Classes,
+                                int32_t Length) {
+  const double kept = ShareHoldingEveryClass(Characters, Classes, Length);
+  if (kept <= 0) return 0.0;
+  double total = 0;
+  for (const auto& character : Characters) total += character.Weight;
+  // H = log2 kept - (1 / kept) * sum over kept passwords x of P(x) log2 P(x); by symmetry over the
+  // positions that sum is Length times the sum over the first character c of
+  // p(c) log2 p(c) * P(the other Length - 1 hold the classes c lacks).
+  double sum = 0;
+  for (const auto& character : Characters) {
+    const double p = character.Weight / total;
+    sum += p * std::log2(p) * ShareHoldingEveryClass(Characters, Classes & ~character.Classes, Length - 1);
+  }
+  return std::log2(kept) - Length * sum / kept;
+}
+
 TStrength CharactersStrength(TPwdGenCharacters& Generator) {
   TStrength strength;
+  if (Generator.RuleApplies()) {
+    const std::vector<TPwdGenCharacters::TClassedCharacter> characters = Generator.ClassedCharacters();
+    uint32_t classes = 0;
+    for (const auto& character : characters) classes |= character.Classes;
+    const int32_t length = std::max(Generator.PasswordLength, 0);
+    if (length >= ClassCount(classes)) {
+      strength.Bits = EntropyHoldingEveryClass(characters, classes, length);
+      return strength;
+    }
+  }
   const double perCharacter = CharacterEntropy(Generator.GetCharacters());
   int32_t placed = std::max(Generator.PasswordLength, 0);
   if (Generator.UsePasswordFormat) {

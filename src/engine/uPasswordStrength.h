@@ -31,8 +31,15 @@ struct TStrength {
   TFormatUse Format;
 };
 
-// The password of a character generator: PasswordLength characters, or those the format places.
+// The password of a character generator: PasswordLength characters, or those the format places;
+// with each class at least once, those that hold every class, each with its chance divided by the
+// share of such passwords.
 TStrength CharactersStrength(TPwdGenCharacters& Generator);
+
+// Passwords of Length characters drawn from Characters and kept only when they hold every class of
+// Classes. 0 when none can be kept.
+double EntropyHoldingEveryClass(const std::vector<TPwdGenCharacters::TClassedCharacter>& Characters, uint32_t Classes,
+                                int32_t Length);
 
 // One word after the case step, the list's lines being drawn uniformly. Lines that the case step
 // makes equal are one word ("Cat" and "cat" in lower case); random case gives each line its lower

@@ -61,6 +61,10 @@ inline constexpr std::string_view sLanguageName = "fmain.slanguagename";
 inline constexpr std::string_view sLanguageTranslators = "fmain.slanguagetranslators";
 // A web or mail address the system could not open (files have sShellOpenFileError).
 inline constexpr std::string_view sShellOpenAddressError = "ushellutils.sshellopenaddresserror";
+// Why each class at least once cannot be had: the length is shorter than the classes (their
+// number stands where "%s" is), or passwords that hold every class are too rare to draw.
+inline constexpr std::string_view sClassesNeedLength = "fmain.sclassesneedlength";
+inline constexpr std::string_view sClassesTooRare = "fmain.sclassestoorare";
 // What happens after a settings file could not be read or written.
 inline constexpr std::string_view sSettingsDefaultsKept = "uprogram.ssettingsdefaultskept";
 inline constexpr std::string_view sSettingsNotSaved = "uprogram.ssettingsnotsaved";

@@ -27,4 +27,6 @@ struct TPwdGenParams {
   std::string WordListName;
   int32_t WordCase = 0;  // a TPwdGenCase: 0 original, 1 lower, 2 upper, 3 capitalized, 4 random per word
   bool AddRandomDigitAndSymbol = false;
+  // Every password from the character set holds each chosen class at least once.
+  bool EachClassAtLeastOnce = false;
 };

@@ -51,9 +51,9 @@ constexpr bool isParamField = false;
 template <class TValue>
 constexpr bool isParamField<TField<TValue, TPwdGenParams>> = true;
 
-using TFieldOf = std::variant<TField<bool, TPwdGenParams>, TField<int32_t, TPwdGenParams>,
-                              TField<std::string, TPwdGenParams>, TField<int32_t, TSettings>,
-                              TField<std::string, TSettings>>;
+using TFieldOf =
+    std::variant<TField<bool, TPwdGenParams>, TField<int32_t, TPwdGenParams>, TField<std::string, TPwdGenParams>,
+                 TField<int32_t, TSettings>, TField<std::string, TSettings>>;
 struct TKey {
   std::string_view Name;
   TFieldOf Field;
@@ -85,6 +85,7 @@ const TKey generalKeys[] = {
     {"WordCase", TField<int32_t, TPwdGenParams>{&TPwdGenParams::WordCase}},
     {"AddRandomDigitAndSymbol", TField<bool, TPwdGenParams>{&TPwdGenParams::AddRandomDigitAndSymbol}},
     {"ClearClipboardAfter", TField<int32_t, TSettings>{&TSettings::ClearClipboardAfter}, true},
+    {"EachClassAtLeastOnce", TField<bool, TPwdGenParams>{&TPwdGenParams::EachClassAtLeastOnce}, true},
 };
 
 // The settings as a new file has them: every field at its initial value.

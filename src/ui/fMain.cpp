@@ -59,7 +59,7 @@ constexpr int kClientWidth = 600;
 constexpr int kClientHeight = 369;
 constexpr int kColumnGap = 15;
 constexpr int kParameterWidth = 347;
-constexpr int kParameterHeight = 264;
+constexpr int kParameterHeight = 288;
 constexpr int kGenerateHeight = 33;
 constexpr int kNumberLabelWidth = 196;  // the box beside it starts at x 228
 constexpr int kStrengthGap = 6;         // above the strength line, and between its bars and its text
@@ -214,6 +214,7 @@ void TFormMain::createControls() {
   Edit_CustomChars = TabSheet_Characters->Edit_CustomChars;
   CB_UseCustomFormat = TabSheet_Characters->CB_UseCustomFormat;
   CB_CustomFormat = TabSheet_Characters->CB_CustomFormat;
+  CB_EachClassAtLeastOnce = TabSheet_Characters->CB_EachClassAtLeastOnce;
   SpinEdit_NumWords = TabSheet_Words->SpinEdit_NumWords;
   Edit_WordDelimiter = TabSheet_Words->Edit_WordDelimiter;
   ComboBox_WordListName = TabSheet_Words->ComboBox_WordListName;
@@ -320,7 +321,8 @@ int TFormMain::fitParameterColumn() {
       ResString(rs::sWordListIsEmpty),
       FormatMessage(ResString(rs::sWordListFileNotFound), "eff_large.wordlist"),
   };
-  const std::string strength = FormatMessage(ResString(rs::sStrength), {"99,999.9", ResString(rs::sStrengthVeryStrong)});
+  const std::string strength =
+      FormatMessage(ResString(rs::sStrength), {"99,999.9", ResString(rs::sStrengthVeryStrong)});
   for (const std::string& mismatch : ResPluralForms(rs::sFormatLengthMismatch))
     samples.push_back(strength + "\n" + FormatMessage(mismatch, {"99,999", "1,000"}));
   int textHeight = 2 * metrics.lineSpacing();
@@ -422,8 +424,9 @@ void TFormMain::bindSettings() {
                            [Spin] { return TSettingValue(Spin->value()); }};
   };
   const auto text = [](QLineEdit* Edit) {
-    return TSettingControl{[Edit](const TSettingValue& Value) { Edit->setText(ToQString(std::get<std::string>(Value))); },
-                           [Edit] { return TSettingValue(FromQString(Edit->text())); }};
+    return TSettingControl{
+        [Edit](const TSettingValue& Value) { Edit->setText(ToQString(std::get<std::string>(Value))); },
+        [Edit] { return TSettingValue(FromQString(Edit->text())); }};
   };
   const auto editText = [](QComboBox* Combo) {
     return TSettingControl{
@@ -433,8 +436,9 @@ void TFormMain::bindSettings() {
   // In the order they are shown: the texts go in before their check boxes, so the saved states
   // win over the change handlers.
   m_settingControls = {
-      {"GeneratorType", {[this](const TSettingValue& Value) { SetGeneratorType(std::get<int32_t>(Value)); },
-                         [this] { return TSettingValue(GetGeneratorType()); }}},
+      {"GeneratorType",
+       {[this](const TSettingValue& Value) { SetGeneratorType(std::get<int32_t>(Value)); },
+        [this] { return TSettingValue(GetGeneratorType()); }}},
       {"PasswordLength", number(SpinEdit_PasswordLength)},
       {"NumberOfPasswords", number(SpinEdit_NumberOfPasswords)},
       {"UseLowerLetters", box(CB_UseLowerLetters)},
@@ -450,9 +454,12 @@ void TFormMain::bindSettings() {
       {"NumberOfWords", number(SpinEdit_NumWords)},
       {"WordDelimiter", text(Edit_WordDelimiter)},
       {"WordCase",
-       {[this](const TSettingValue& Value) { TabSheet_Words->SetWordCase(static_cast<TPwdGenCase>(std::get<int32_t>(Value))); },
+       {[this](const TSettingValue& Value) {
+          TabSheet_Words->SetWordCase(static_cast<TPwdGenCase>(std::get<int32_t>(Value)));
+        },
         [this] { return TSettingValue(int32_t(TabSheet_Words->WordCase())); }}},
       {"AddRandomDigitAndSymbol", box(CheckBox_AddRandomDigitAndSymbol)},
+      {"EachClassAtLeastOnce", box(CB_EachClassAtLeastOnce)},
   };
 }
 
@@ -490,8 +497,9 @@ void TFormMain::connectStrength() {
   connect(PageControl_Parameters, &QTabWidget::currentChanged, this, update);
   for (QSpinBox* spin : {SpinEdit_PasswordLength, SpinEdit_NumWords})
     connect(spin, &QSpinBox::valueChanged, this, update);
-  for (QCheckBox* box : {CB_UseLowerLetters, CB_UseUpperLetters, CB_UseDigits, CB_DoubleDigitProbability,
-                         CB_NoSimilarChars, CB_UseCustomChars, CB_UseCustomFormat, CheckBox_AddRandomDigitAndSymbol})
+  for (QCheckBox* box :
+       {CB_UseLowerLetters, CB_UseUpperLetters, CB_UseDigits, CB_DoubleDigitProbability, CB_NoSimilarChars,
+        CB_UseCustomChars, CB_UseCustomFormat, CB_EachClassAtLeastOnce, CheckBox_AddRandomDigitAndSymbol})
     connect(box, &QCheckBox::toggled, this, update);
   for (QLineEdit* edit : {Edit_CustomChars, Edit_WordDelimiter}) connect(edit, &QLineEdit::textChanged, this, update);
   for (QComboBox* combo : {CB_CustomFormat, ComboBox_WordListName})
@@ -540,9 +548,10 @@ void TFormMain::UpdateStrength() {
   std::string text =
       FormatMessage(ResString(rs::sStrength), {FromQString(locale.toString(RoundedBits(figure.Bits), 'f', 1)), word});
   if (figure.UsesFormat && figure.Format.Mismatch(params.PasswordLength))
-    text += '\n' + FormatMessage(ResPluralString(rs::sFormatLengthMismatch, static_cast<unsigned long>(figure.Format.Asked)),
-                                 {FromQString(locale.toString(static_cast<qlonglong>(figure.Format.Asked))),
-                                  FromQString(locale.toString(params.PasswordLength))});
+    text += '\n' +
+            FormatMessage(ResPluralString(rs::sFormatLengthMismatch, static_cast<unsigned long>(figure.Format.Asked)),
+                          {FromQString(locale.toString(static_cast<qlonglong>(figure.Format.Asked))),
+                           FromQString(locale.toString(params.PasswordLength))});
   Label_Strength->setText(ToQString(text));
   Label_Strength->setToolTip(QString());
   Bar_Strength->SetFilled(static_cast<int>(level) + 1);
@@ -714,7 +723,8 @@ void TFormMain::LanguageSelected(const std::string& LangCode) {
   // Autodetect and Original (English) have no entry in the catalogue.
   if (TLanguageInfo info; Languages.FindLanguage(LangCode, info)) {
     message += "\r\n" + FormatMessage(ResString(rs::sLanguageName), GetLanguageCaption(info));
-    if (!info.Translators.empty()) message += "\r\n" + FormatMessage(ResString(rs::sLanguageTranslators), info.Translators);
+    if (!info.Translators.empty())
+      message += "\r\n" + FormatMessage(ResString(rs::sLanguageTranslators), info.Translators);
   }
   ShowInformationBox(this, std::string(StripControls(message)));
 }

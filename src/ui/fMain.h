@@ -52,6 +52,7 @@ class TFormMain : public QMainWindow {
   QLineEdit* Edit_CustomChars;
   QCheckBox* CB_UseCustomFormat;
   QComboBox* CB_CustomFormat;
+  QCheckBox* CB_EachClassAtLeastOnce;
   QSpinBox* SpinEdit_NumWords;
   QLineEdit* Edit_WordDelimiter;
   QComboBox* ComboBox_WordListName;

@@ -22,6 +22,7 @@ TCharactersPage::TCharactersPage(QWidget* Parent) : QWidget(Parent) {
           [this](const QString& Text) { CB_UseCustomChars->setChecked(!Text.isEmpty()); });
   connect(CB_CustomFormat, &QComboBox::editTextChanged, this,
           [this](const QString& Text) { CB_UseCustomFormat->setChecked(!Text.isEmpty()); });
+  connect(CB_UseCustomFormat, &QCheckBox::toggled, CB_EachClassAtLeastOnce, &QWidget::setDisabled);
 }
 
 void TCharactersPage::createControls() {
@@ -43,6 +44,8 @@ void TCharactersPage::createControls() {
   CB_CustomFormat->setFixedWidth(std::max(100, WidthForItems(CB_CustomFormat, fontMetrics())));
   CB_CustomFormat->setCurrentIndex(-1);
   CB_CustomFormat->setEditText(QString());
+  CB_EachClassAtLeastOnce =
+      NewCheckBox(this, "CB_EachClassAtLeastOnce", QStringLiteral("&Each class at least once"), false);
 }
 
 void TCharactersPage::layOut() {
@@ -97,7 +100,9 @@ void TCharactersPage::layOut() {
   rows->addWidget(CB_NoSimilarChars, 5, 3);
   rows->addLayout(withSwitch(CB_UseCustomChars, Edit_CustomChars), 6, 3);
   rows->addLayout(withSwitch(CB_UseCustomFormat, CB_CustomFormat), 7, 3);
-  rows->setRowStretch(8, 1);
+  rows->addWidget(CB_EachClassAtLeastOnce, 8, 1, 1, 3);
+  rows->setRowMinimumHeight(8, 24);
+  rows->setRowStretch(9, 1);
 }
 
 std::array<QCheckBox*, 5> TCharactersPage::Samples() const {
@@ -105,8 +110,8 @@ std::array<QCheckBox*, 5> TCharactersPage::Samples() const {
 }
 
 void TCharactersPage::SetTabOrder() {
-  QWidget* const order[] = {SpinEdit_PasswordLength,   CB_UseLowerLetters, CB_UseUpperLetters, CB_UseDigits,
-                            CB_DoubleDigitProbability, CB_NoSimilarChars,  CB_UseCustomChars,  Edit_CustomChars,
-                            CB_UseCustomFormat,        CB_CustomFormat};
+  QWidget* const order[] = {SpinEdit_PasswordLength,   CB_UseLowerLetters, CB_UseUpperLetters,     CB_UseDigits,
+                            CB_DoubleDigitProbability, CB_NoSimilarChars,  CB_UseCustomChars,      Edit_CustomChars,
+                            CB_UseCustomFormat,        CB_CustomFormat,    CB_EachClassAtLeastOnce};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }

@@ -25,6 +25,8 @@ class TCharactersPage : public QWidget {
   QLineEdit* Edit_CustomChars;
   QCheckBox* CB_UseCustomFormat;
   QComboBox* CB_CustomFormat;
+  // Off while a custom format decides the classes.
+  QCheckBox* CB_EachClassAtLeastOnce;
 
   // The check boxes whose captions are character samples.
   std::array<QCheckBox*, 5> Samples() const;

@@ -778,3 +778,21 @@ TEST(BatchMode, TheUsersOwnWordListsAndTranslationsComeFromTheDataFolder) {
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.StandardError, "quenvar: Meine Übersetzung.\n");
 }
+
+// --set EachClassAtLeastOnce=1 gives passwords that each hold every chosen class, and nothing
+// stored changes; a length shorter than the classes is refused with exit 1.
+TEST(BatchMode, EachClassAtLeastOnceFromTheCommandLine) {
+  TAppFolder app;
+  auto result = app.Run({"--file", "out.txt", "--set", "EachClassAtLeastOnce=1", "--set", "PasswordLength=3", "--set",
+                         "NumberOfPasswords=200"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  const std::string list = app.Read("out.txt");
+  EXPECT_TRUE(std::regex_match(list, std::regex("((?=[^\r]*[a-z])(?=[^\r]*[A-Z])(?=[^\r]*[0-9])[^\r]{3}\r\n){200}")))
+      << list;
+  EXPECT_EQ(app.Read("Settings.ini").find("EachClassAtLeastOnce"), std::string::npos);
+
+  result = app.Run({"--file", "short.txt", "--set", "EachClassAtLeastOnce=1", "--set", "PasswordLength=2"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.StandardError, "quenvar: Each class at least once needs a password length of at least 3.\n");
+  EXPECT_FALSE(app.Exists("short.txt"));
+}

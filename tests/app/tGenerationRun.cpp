@@ -212,6 +212,43 @@ TEST(GeneratePasswords, NoCharactersShowsTheWarningAndKeepsTheList) {
                 "Selected parameters do not allow any characters to be used for generation of passwords."});
 }
 
+// Each class at least once: every password holds a lower and an upper letter and a digit; a length
+// shorter than the classes, or a set where such passwords are too rare to draw, is refused at once.
+TEST(GeneratePasswords, EachClassAtLeastOnceHoldsEveryClassOrIsRefusedAtOnce) {
+  TPwdGenParams params;
+  params.EachClassAtLeastOnce = true;
+  params.PasswordLength = 3;
+  params.NumberOfPasswords = 1000;
+  std::vector<std::string> lines;
+  TRecordingSink messages;
+  ASSERT_TRUE(GeneratePasswords(params, lines, messages));
+  ASSERT_EQ(lines.size(), 1000u);
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find_first_of(LowerLetterChars), std::string::npos) << line;
+    EXPECT_NE(line.find_first_of(UpperLetterChars), std::string::npos) << line;
+    EXPECT_NE(line.find_first_of(DigitChars), std::string::npos) << line;
+  }
+
+  params.PasswordLength = 2;
+  lines = {"kept"};
+  EXPECT_FALSE(GeneratePasswords(params, lines, messages));
+  EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+  // One custom character standing at 500,000 positions of the set beside 16 of digits: passwords of
+  // two characters that hold both are too rare to wait for.
+  params.UseLowerLetters = params.UseUpperLetters = false;
+  params.UseCustomChars = true;
+  params.CustomChars = std::string(500000, 'x');
+  EXPECT_FALSE(GeneratePasswords(params, lines, messages));
+  EXPECT_EQ(messages.Warnings,
+            (std::vector<std::string>{
+                "Each class at least once needs a password length of at least 3.",
+                "Each class at least once: too few passwords of this length hold every class to draw them."}));
+  // A custom format decides the classes itself: the rule does not apply.
+  params.UseCustomFormat = true;
+  params.CustomFormat = "2";
+  EXPECT_TRUE(GeneratePasswords(params, lines, messages));
+}
+
 TEST(GeneratePasswords, OnlyTheLastPasswordLosesItsTrailingBlanks) {
   TPwdGenParams params;
   params.UseLowerLetters = params.UseUpperLetters = params.UseDigits = false;

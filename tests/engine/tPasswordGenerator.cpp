@@ -80,6 +80,28 @@ TEST(PwdGenCharacters, DrawsScriptedPositionsOfTheSet) {
   EXPECT_EQ(script.Remaining(), 0u);
 }
 
+// A password that lacks a class is drawn again whole: never mended by replacing a character.
+TEST(PwdGenCharacters, EachClassAtLeastOnceDrawsWholePasswordsAgainUntilOneHoldsEveryClass) {
+  TPwdGenCharacters gen;
+  gen.SetUseDigits(true);
+  gen.SetUseCustomChars(true);
+  gen.SetCustomChars("xy");  // the set: 1234567890xy
+  gen.PasswordLength = 3;
+  gen.EachClassAtLeastOnce = true;
+  // "111" and "xyx" lack a class; "1x5" holds both.
+  TScriptedRandom script({0, 0, 0, 10, 11, 10, 0, 10, 4});
+  gen.Prepare();
+  EXPECT_EQ(gen.Generate(), "1x5");
+  EXPECT_EQ(script.Remaining(), 0u);
+
+  // A custom format decides the classes: the rule does not apply, nothing is drawn again.
+  gen.UsePasswordFormat = true;
+  gen.PasswordFormat = "3";
+  TScriptedRandom formatted({0, 0, 0});
+  gen.Prepare();
+  EXPECT_EQ(gen.Generate(), "111");
+}
+
 TEST(PwdGenCharacters, LengthZeroOrNegativeGivesEmptyRawAndTheFormatsLiterals) {
   TPwdGenCharacters gen;
   gen.SetUseLowerLetters(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -56,8 +57,8 @@ class TExploringRandom : public TRandomSource {
   TRandomSource* m_previous = nullptr;
 };
 
-// The Shannon entropy of the distinct passwords Generate makes, over every path of draws.
-double bruteForceEntropy(TPwdGen& Generator, const TExploringRandom::TBound& Bound) {
+// The chance of each distinct password Generate makes, over every path of draws.
+std::unordered_map<std::string, double> bruteForceOutcomes(TPwdGen& Generator, const TExploringRandom::TBound& Bound) {
   std::unordered_map<std::string, double> outcomes;
   TExploringRandom source(Bound);
   Generator.Prepare();
@@ -70,9 +71,18 @@ double bruteForceEntropy(TPwdGen& Generator, const TExploringRandom::TBound& Bou
     total += probability;
   }
   EXPECT_NEAR(total, 1.0, 1e-9);
+  return outcomes;
+}
+
+double entropyOf(const std::unordered_map<std::string, double>& Outcomes) {
   double entropy = 0;
-  for (const auto& [password, probability] : outcomes) entropy -= probability * std::log2(probability);
+  for (const auto& [password, probability] : Outcomes) entropy -= probability * std::log2(probability);
   return entropy;
+}
+
+// The Shannon entropy of the distinct passwords Generate makes, over every path of draws.
+double bruteForceEntropy(TPwdGen& Generator, const TExploringRandom::TBound& Bound) {
+  return entropyOf(bruteForceOutcomes(Generator, Bound));
 }
 
 size_t positions(std::string_view Characters) {
@@ -192,6 +202,54 @@ TEST(PasswordStrength, PassphraseFigureEqualsTheEntropyOfEveryPassphraseTheGener
   }
 }
 
+// With each class at least once, the figure is the entropy of the passwords that hold every
+// class, each with its chance among them: the passwords without the rule, filtered and weighed anew.
+TEST(PasswordStrength, EachClassAtLeastOnceCountsOnlyThePasswordsThatHoldEveryClass) {
+  const struct {
+    const char* Name;
+    bool Lower, Digits, DoubleDigits, NoSimilar;
+    const char* Custom;  // nullptr: no custom characters
+    int32_t Length;
+    std::vector<std::string> Classes;  // the characters of each chosen class, as the test sees them
+  } cases[] = {
+      {"DigitsAndCustom", false, true, false, true, "xy", 3, {"23456789", "xy"}},
+      {"DoubledDigitsWeighMore", false, true, true, true, "ab", 3, {"23456789", "ab"}},
+      {"ACharacterInTwoClassesCountsForBoth", false, true, false, false, "1z", 2, {"1234567890", "1z"}},
+      {"ExactlyAsLongAsTheClasses", false, true, false, false, "\xC3\xA4", 2, {"1234567890", "\xC3\xA4"}},
+      {"OneClassIsNoRule", false, false, false, false, "abc", 3, {"abc"}},
+  };
+  for (const auto& c : cases) {
+    TPwdGenCharacters gen;
+    gen.SetUseLowerLetters(c.Lower);
+    gen.SetUseDigits(c.Digits);
+    gen.SetDoubleProbabilityOfDigits(c.DoubleDigits);
+    gen.SetNoSimilarChars(c.NoSimilar);
+    gen.SetUseCustomChars(c.Custom != nullptr);
+    gen.SetCustomChars(c.Custom ? c.Custom : "");
+    gen.PasswordLength = c.Length;
+    const auto bound = static_cast<uint32_t>(positions(gen.GetCharacters()));
+    std::unordered_map<std::string, double> kept;
+    double share = 0;
+    for (const auto& [password, probability] : bruteForceOutcomes(gen, [&](const auto&) { return bound; })) {
+      const bool holdsEvery = std::all_of(c.Classes.begin(), c.Classes.end(), [&](const std::string& Class) {
+        for (size_t pos = 0; pos < password.size();) {
+          const size_t length = utf8::DecodeAt(password, pos).Length;
+          if (Class.find(password.substr(pos, length)) != std::string::npos) return true;
+          pos += length;
+        }
+        return false;
+      });
+      if (!holdsEvery) continue;
+      kept[password] = probability;
+      share += probability;
+    }
+    for (auto& [password, probability] : kept) probability /= share;
+    gen.EachClassAtLeastOnce = true;
+    EXPECT_NEAR(CharactersStrength(gen).Bits, entropyOf(kept), 1e-9) << c.Name;
+    EXPECT_NEAR(ShareHoldingEveryClass(gen.ClassedCharacters(), gen.ChosenClasses(), c.Length), share, 1e-12) << c.Name;
+  }
+}
+
 TEST(PasswordStrength, FiguresOfTheDefaultParameters) {
   TPwdGenCharacters chars;
   chars.SetUseLowerLetters(true);
@@ -204,6 +262,11 @@ TEST(PasswordStrength, FiguresOfTheDefaultParameters) {
   const double perChar = std::log2(63.0) - 16.0 / 63.0;
   EXPECT_NEAR(CharactersStrength(chars).Bits, 10 * perChar, 1e-9);
   EXPECT_EQ(RoundedBits(CharactersStrength(chars).Bits), 57.2);
+  // With each class at least once: one password in fourteen no longer counts.
+  chars.EachClassAtLeastOnce = true;
+  EXPECT_EQ(RoundedBits(CharactersStrength(chars).Bits), 57.0);
+  EXPECT_NEAR(CharactersStrength(chars).Bits, 57.0098, 1e-4);
+  EXPECT_NEAR(1 - ShareHoldingEveryClass(chars.ClassedCharacters(), chars.ChosenClasses(), 10), 0.0722, 1e-4);
 
   // A list of 7776 distinct words, five of them: 64.6 bits.
   TPwdGenWords words;

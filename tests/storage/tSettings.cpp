@@ -337,6 +337,19 @@ TEST(Settings, ClipboardTimeIsWrittenOnlyWhenSetAndAfterTheOtherKeys) {
   }
 }
 
+// Each class at least once is written only when on, last, so a file of defaults keeps its bytes.
+TEST(Settings, EachClassAtLeastOnceIsWrittenOnlyWhenOn) {
+  TSettings written = withDefaults();
+  EXPECT_EQ(savedText(written), defaultFile);
+  written.EachClassAtLeastOnce = true;
+  std::string expected = defaultFile;
+  const std::string last = "AddRandomDigitAndSymbol=0\r\n";
+  expected.insert(expected.find(last) + last.size(), "EachClassAtLeastOnce=1\r\n");
+  EXPECT_EQ(savedText(written), expected);
+  EXPECT_EQ(written.Apply("eachclassatleastonce=0"), TSettings::TApplyResult::Applied);
+  EXPECT_FALSE(written.EachClassAtLeastOnce);
+}
+
 TEST(Settings, ValueEndingWithABackslashDoesNotSwallowTheNextLine) {
   TSettings settings = withDefaults();
   ASSERT_TRUE(settings.Load(dataFile("settings_backslash_value.ini")));

@@ -285,6 +285,28 @@ TEST_F(FormMainTest, CountsAreBoundedByTheirBoxesAndClosingStoresWhatIsShown) {
   }
 }
 
+// Each class at least once is saved with the other parameters, reaches the strength line, and is
+// off while a custom format decides the classes.
+TEST_F(FormMainTest, EachClassAtLeastOnceIsSavedMeasuredAndOffWithACustomFormat) {
+  Settings.SetDefaults();
+  Settings.EachClassAtLeastOnce = true;
+  TTestFormMain& form = CreateForm();
+  EXPECT_TRUE(form.CB_EachClassAtLeastOnce->isChecked());
+  EXPECT_TRUE(form.CB_EachClassAtLeastOnce->isEnabled());
+  EXPECT_EQ(form.Label_Strength->text(), "Strength: 57.0 bits (fair)");
+  form.CB_EachClassAtLeastOnce->setChecked(false);
+  EXPECT_EQ(form.Label_Strength->text(), "Strength: 57.2 bits (fair)");
+  form.CB_CustomFormat->setEditText(QStringLiteral("4-*-4"));
+  EXPECT_FALSE(form.CB_EachClassAtLeastOnce->isEnabled());
+  form.CB_UseCustomFormat->setChecked(false);
+  EXPECT_TRUE(form.CB_EachClassAtLeastOnce->isEnabled());
+  form.CB_EachClassAtLeastOnce->setChecked(true);
+  form.SpinEdit_PasswordLength->setValue(2);
+  EXPECT_EQ(form.Label_Strength->text(), "Each class at least once needs a password length of at least 3.");
+  form.close();
+  EXPECT_TRUE(Settings.EachClassAtLeastOnce);
+}
+
 TEST_F(FormMainTest, GeneratorTypeChoosesThePage) {
   struct {
     int32_t Saved;
@@ -1145,11 +1167,11 @@ TEST_F(FormMainTest, TabOrderFollowsTheRowsOfEachPage) {
     }
     return names;
   };
-  EXPECT_EQ(walk(form.SpinEdit_PasswordLength, 13),
+  EXPECT_EQ(walk(form.SpinEdit_PasswordLength, 14),
             QStringList({"SpinEdit_PasswordLength", "CB_UseLowerLetters", "CB_UseUpperLetters", "CB_UseDigits",
                          "CB_DoubleDigitProbability", "CB_NoSimilarChars", "CB_UseCustomChars", "Edit_CustomChars",
-                         "CB_UseCustomFormat", "CB_CustomFormat", "SpinEdit_NumberOfPasswords", "BB_Generate",
-                         "Memo_Passwords"}));
+                         "CB_UseCustomFormat", "CB_CustomFormat", "CB_EachClassAtLeastOnce",
+                         "SpinEdit_NumberOfPasswords", "BB_Generate", "Memo_Passwords"}));
   form.PageControl_Parameters->setCurrentWidget(form.TabSheet_Words);
   EXPECT_EQ(walk(form.SpinEdit_NumWords, 6),
             QStringList({"SpinEdit_NumWords", "Edit_WordDelimiter", "ComboBox_WordListName", "ComboBox_WordCase",
@@ -1175,7 +1197,7 @@ TEST_F(FormMainTest, ParameterColumnStaysWholeAndTheListTakesEveryExtraPixel) {
   const QRect memo = inWindow(form.Memo_Passwords);
   EXPECT_EQ(strength.top(), generate.bottom() + 1 + 6);
   EXPECT_EQ(strength.right(), generate.right());
-  EXPECT_EQ(page.size(), QSize(347 + grown, 264));
+  EXPECT_EQ(page.size(), QSize(347 + grown, 288));
   EXPECT_EQ(memo.left(), page.right() + 1 + 15);
   EXPECT_EQ(form.minimumWidth(), memo.left());
   form.show();

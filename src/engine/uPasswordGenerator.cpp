@@ -1,7 +1,6 @@
 #include "engine/uPasswordGenerator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,6 +45,17 @@ const std::string& TPwdGenCharacters::GetCharacters() {
 namespace {
 
 constexpr uint32_t kLowerClass = 1, kUpperClass = 2, kDigitClass = 4, kCustomClass = 8;
+
+// Base to a whole power by squaring: the batch run needs no maths library for it, and starts
+// without loading one.
+double powerOf(double Base, int32_t Exponent) {
+  double result = 1.0;
+  for (; Exponent > 0; Exponent >>= 1) {
+    if (Exponent & 1) result *= Base;
+    Base *= Base;
+  }
+  return result;
+}
 
 std::string withoutLookAlikes(std::string_view Chars, bool Remove) {
   std::string kept(Chars);
@@ -133,7 +143,7 @@ double ShareHoldingEveryClass(const std::vector<TPwdGenCharacters::TClassedChara
     double outside = 0;
     for (const auto& character : Characters)
       if ((character.Classes & missing) == 0) outside += character.Weight;
-    const double term = std::pow(outside / total, Length);
+    const double term = powerOf(outside / total, Length);
     share += ClassCount(missing) % 2 == 0 ? term : -term;
     if (missing == 0) break;
   }

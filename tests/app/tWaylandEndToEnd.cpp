@@ -178,9 +178,14 @@ TEST(WaylandEndToEnd, ClipboardRunDeliversUntilAnotherProgramTakesOver) {
     ASSERT_EQ(session.Failure(), "");
     // Another program's text first: GNOME takes a new one only with a newer serial of the focus.
     // On GNOME wl-copy and wl-paste each take the focus for a moment: one at a time.
-    session.Start({"wl-copy", "--foreground", "before"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(WaitUntil([&] { return paste(session, {"-n"}).Text == "before"; }, 10));
+    // On a loaded machine GNOME may refuse a copy whose focus came too late: copy again then.
+    bool copied = false;
+    for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
+      session.Start({"wl-copy", "--foreground", "before"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      copied = WaitUntil([&] { return paste(session, {"-n"}).Text == "before"; }, 6);
+    }
+    ASSERT_TRUE(copied) << "another program's text never reached the clipboard";
     TAppFolder app;
     const auto result = app.Run({"--clipboard"}, inSession(session, row.Changes));
     ASSERT_EQ(result.ExitCode, 0) << result.StandardError;

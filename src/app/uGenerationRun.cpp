@@ -35,12 +35,13 @@ std::unique_ptr<TPwdGen> createCharacterGenerator(const TPwdGenParams& Params, T
     // Refused at once rather than drawn for ever: a length shorter than the classes, or a share of
     // passwords holding every class so small that a batch would take minutes.
     constexpr double kRarestShare = 1e-4;
-    const uint32_t classes = generator->ChosenClasses();
+    const std::vector<TPwdGenCharacters::TClassedCharacter> characters = generator->ClassedCharacters();
+    const uint32_t classes = ClassesOf(characters);
     if (Params.PasswordLength < ClassCount(classes)) {
       Messages.ShowWarning(FormatMessage(ResString(rs::sClassesNeedLength), std::to_string(ClassCount(classes))));
       return nullptr;
     }
-    if (ShareHoldingEveryClass(generator->ClassedCharacters(), classes, Params.PasswordLength) < kRarestShare) {
+    if (ShareHoldingEveryClass(characters, classes, Params.PasswordLength) < kRarestShare) {
       Messages.ShowWarning(ResString(rs::sClassesTooRare));
       return nullptr;
     }

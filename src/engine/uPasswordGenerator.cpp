@@ -89,9 +89,13 @@ std::vector<TPwdGenCharacters::TClassedCharacter> TPwdGenCharacters::ClassedChar
 }
 
 uint32_t TPwdGenCharacters::ChosenClasses() {
-  uint32_t chosen = 0;
-  for (const TClassedCharacter& character : ClassedCharacters()) chosen |= character.Classes;
-  return chosen;
+  return ClassesOf(ClassedCharacters());
+}
+
+uint32_t ClassesOf(const std::vector<TPwdGenCharacters::TClassedCharacter>& Characters) {
+  uint32_t classes = 0;
+  for (const auto& character : Characters) classes |= character.Classes;
+  return classes;
 }
 
 void TPwdGenCharacters::DoPrepare() {
@@ -100,10 +104,8 @@ void TPwdGenCharacters::DoPrepare() {
   m_chosen = 0;
   if (!RuleApplies()) return;
   m_classed = ClassedCharacters();
-  for (uint32_t i = 0; i < m_classed.size(); ++i) {
-    m_chosen |= m_classed[i].Classes;
-    m_positions.insert(m_positions.end(), m_classed[i].Weight, i);
-  }
+  m_chosen = ClassesOf(m_classed);
+  for (uint32_t i = 0; i < m_classed.size(); ++i) m_positions.insert(m_positions.end(), m_classed[i].Weight, i);
 }
 
 std::string TPwdGenCharacters::DoGenerate() {

@@ -108,6 +108,9 @@ class TPwdGenCharacters : public TPwdGen {
   uint32_t m_chosen = 0;
 };
 
+// The classes the characters stand in, as bits like those of TClassedCharacter.
+uint32_t ClassesOf(const std::vector<TPwdGenCharacters::TClassedCharacter>& Characters);
+
 // How many classes the bits name.
 int32_t ClassCount(uint32_t Classes);
 

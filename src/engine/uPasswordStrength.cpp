@@ -100,8 +100,7 @@ TStrength CharactersStrength(TPwdGenCharacters& Generator) {
   TStrength strength;
   if (Generator.RuleApplies()) {
     const std::vector<TPwdGenCharacters::TClassedCharacter> characters = Generator.ClassedCharacters();
-    uint32_t classes = 0;
-    for (const auto& character : characters) classes |= character.Classes;
+    const uint32_t classes = ClassesOf(characters);
     const int32_t length = std::max(Generator.PasswordLength, 0);
     if (length >= ClassCount(classes)) {
       strength.Bits = EntropyHoldingEveryClass(characters, classes, length);

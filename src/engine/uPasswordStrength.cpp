@@ -118,9 +118,8 @@ TStrength CharactersStrength(TPwdGenCharacters& Generator) {
   return strength;
 }
 
-double WordEntropy(const std::vector<std::string>& Words, TPwdGenCase WordCase) {
+std::vector<std::string> WordForms(const std::vector<std::string>& Words, TPwdGenCase WordCase) {
   std::vector<std::string> forms;
-  std::vector<std::string_view> drawn;
   if (WordCase == pgcRandom) {
     forms.reserve(Words.size() * 2);
     for (const std::string& word : Words) {
@@ -130,11 +129,15 @@ double WordEntropy(const std::vector<std::string>& Words, TPwdGenCase WordCase) 
   } else if (WordCase == pgcLower || WordCase == pgcUpper || WordCase == pwcCapitalize) {
     forms.reserve(Words.size());
     for (const std::string& word : Words) forms.push_back(ApplyWordCase(word, WordCase));
+  } else {
+    forms = Words;  // any other value leaves the words as they are
   }
-  // Any other value leaves the words as they are.
-  const std::vector<std::string>& outcomes = forms.empty() ? Words : forms;
-  drawn.assign(outcomes.begin(), outcomes.end());
-  return entropyOfTexts(drawn);
+  return forms;
+}
+
+double WordEntropy(const std::vector<std::string>& Words, TPwdGenCase WordCase) {
+  const std::vector<std::string> forms = WordForms(Words, WordCase);
+  return entropyOfTexts({forms.begin(), forms.end()});
 }
 
 // Every way the two extras can go is equally likely: which comes first (2), the word and side of

@@ -27,6 +27,8 @@ TFormatUse FormatUse(std::string_view Format, int32_t Length);
 // A generator's figure; Format is filled when the generator lays its passwords into a format.
 struct TStrength {
   double Bits = 0;
+  // The figure counts draws that can make the same text, so the passwords are weaker than it says.
+  bool UpperBound = false;
   bool UsesFormat = false;
   TFormatUse Format;
 };
@@ -40,6 +42,10 @@ TStrength CharactersStrength(TPwdGenCharacters& Generator);
 // Classes. 0 when none can be kept.
 double EntropyHoldingEveryClass(const std::vector<TPwdGenCharacters::TClassedCharacter>& Characters, uint32_t Classes,
                                 int32_t Length);
+
+// The words the case step makes of the list's lines, one per line, or two (lower and upper) with
+// random case.
+std::vector<std::string> WordForms(const std::vector<std::string>& Words, TPwdGenCase WordCase);
 
 // One word after the case step, the list's lines being drawn uniformly. Lines that the case step
 // makes equal are one word ("Cat" and "cat" in lower case); random case gives each line its lower

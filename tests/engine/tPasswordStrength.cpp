@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/uPassphraseReading.h"
 #include "engine/uPasswordStrength.h"
 #include "engine/uRandomUtils.h"
 #include "engine/uUtf8.h"
@@ -91,6 +93,53 @@ size_t positions(std::string_view Characters) {
   return count;
 }
 
+TPwdGenWords passphraseGenerator(const std::vector<std::string>& Words, TPwdGenCase Case, int32_t NumWords,
+                                 const std::string& Delimiter, bool Extras) {
+  TPwdGenWords gen;
+  gen.Words = Words;
+  gen.NumWords = NumWords;
+  gen.Delimiter = Delimiter;
+  gen.WordCase = Case;
+  gen.AddRandomDigitAndSymbol = Extras;
+  return gen;
+}
+
+// The entropy of the texts a passphrase generator makes, over every path of its draws: per word
+// the list item, then with random case its case; then the order of the extras and, for each, its
+// word, its character and its side.
+double passphraseBruteForceEntropy(TPwdGenWords Generator) {
+  const auto words = static_cast<uint32_t>(Generator.Words.size());
+  const size_t perWord = Generator.WordCase == pgcRandom ? 2 : 1;
+  const size_t wordDraws = perWord * static_cast<size_t>(Generator.NumWords);
+  const auto bound = [&](const std::vector<uint32_t>& Drawn) -> uint32_t {
+    const size_t i = Drawn.size();
+    if (i < wordDraws) return i % perWord == 0 ? words : 2;
+    if (!Generator.AddRandomDigitAndSymbol) return 0;
+    if (i == wordDraws) return 2;
+    const bool digitFirst = Drawn[wordDraws] == 0;
+    switch (i - wordDraws) {
+      case 1:
+      case 4:
+        return static_cast<uint32_t>(Generator.NumWords);
+      case 2:
+        return digitFirst ? 10 : 30;
+      case 5:
+        return digitFirst ? 30 : 10;
+      case 3:
+      case 6:
+        return 2;
+      default:
+        return 0;
+    }
+  };
+  return bruteForceEntropy(Generator, bound);
+}
+
+bool readsOneWay(const TPwdGenWords& Generator) {
+  return Generator.NumWords < FewestWordsReadTwoWays(WordForms(Generator.Words, Generator.WordCase),
+                                                     Generator.Delimiter, Generator.AddRandomDigitAndSymbol, 1000);
+}
+
 }  // namespace
 
 TEST(PasswordStrength, CharacterFigureEqualsTheEntropyOfEveryPasswordTheGeneratorCanMake) {
@@ -164,41 +213,76 @@ TEST(PasswordStrength, PassphraseFigureEqualsTheEntropyOfEveryPassphraseTheGener
       {"ExtrasWithRandomCase", {"ab"}, pgcRandom, 1, "-", true},
   };
   for (const auto& c : cases) {
-    TPwdGenWords gen;
-    gen.Words = c.Words;
-    gen.NumWords = c.NumWords;
-    gen.Delimiter = c.Delimiter;
-    gen.WordCase = c.Case;
-    gen.AddRandomDigitAndSymbol = c.Extras;
-
-    // Per word the list item, then with random case its case; then the order of the extras and,
-    // for each, its word, its character and its side.
-    const auto words = static_cast<uint32_t>(c.Words.size());
-    const size_t perWord = c.Case == pgcRandom ? 2 : 1;
-    const size_t wordDraws = perWord * static_cast<size_t>(c.NumWords);
-    const auto bound = [&](const std::vector<uint32_t>& Drawn) -> uint32_t {
-      const size_t i = Drawn.size();
-      if (i < wordDraws) return i % perWord == 0 ? words : 2;
-      if (!c.Extras) return 0;
-      if (i == wordDraws) return 2;
-      const bool digitFirst = Drawn[wordDraws] == 0;
-      switch (i - wordDraws) {
-        case 1:
-        case 4:
-          return static_cast<uint32_t>(c.NumWords);
-        case 2:
-          return digitFirst ? 10 : 30;
-        case 5:
-          return digitFirst ? 30 : 10;
-        case 3:
-        case 6:
-          return 2;
-        default:
-          return 0;
-      }
-    };
-    const double expected = bruteForceEntropy(gen, bound);
+    const TPwdGenWords gen = passphraseGenerator(c.Words, c.Case, c.NumWords, c.Delimiter, c.Extras);
+    const double expected = passphraseBruteForceEntropy(gen);
     EXPECT_NEAR(PassphraseBits(gen, WordEntropy(gen.Words, gen.WordCase)), expected, 1e-9) << c.Name;
+    EXPECT_TRUE(readsOneWay(gen)) << c.Name;
+  }
+}
+
+// Where two draws can make one text, the figure is an upper bound, and called one; everywhere
+// else it is the entropy of the texts.
+TEST(PasswordStrength, PassphraseFigureIsExactWhereTheTextReadsOneWayAndAnUpperBoundElsewhere) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Words;
+    int32_t NumWords;
+    const char* Delimiter;
+    bool Extras;
+    int32_t FewestWordsReadTwoWays;
+    double Shown;  // figure as shown; 0: not checked
+    double Truth;  // entropy of the texts; 0: not checked
+  } cases[] = {
+      {"WordsRunTogether", {"a", "b", "ab", "ba"}, 2, "", false, 2, 4.0, 3.75},
+      {"OneWordIsAlwaysOneWay", {"a", "b", "ab", "ba"}, 1, "", false, 2, 2.0, 2.0},
+      {"DigitWordsAndTheDelimiterAsSymbol", {"1", "2", "x"}, 2, "-", true, 1, 15.6, 0},
+      {"RunsOfOnes", {"1", "11", "111", "x", "y"}, 2, "", false, 2, 0, 0},
+      // "t-shirt" + "t" + "shirt" and "t" + "shirt" + "t-shirt": one word more, then one fewer.
+      {"HyphenatedWordAndItsPartsSwapped", {"t", "shirt", "t-shirt"}, 3, "-", false, 3, 0, 0},
+      {"HyphenatedWordTooFewToEvenOut", {"t", "shirt", "t-shirt"}, 2, "-", false, 3, 0, 0},
+      {"DelimiterInsideAWordAlone", {"ab", "a-b"}, 2, "-", false, kReadOneWayOnly, 0, 0},
+      {"SymbolOnlyAtTheFrontOfAWord", {"ab", "cd"}, 2, "", true, kReadOneWayOnly, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const TPwdGenWords gen = passphraseGenerator(c.Words, pgcNone, c.NumWords, c.Delimiter, c.Extras);
+    EXPECT_EQ(FewestWordsReadTwoWays(c.Words, c.Delimiter, c.Extras, 1000), c.FewestWordsReadTwoWays) << c.Name;
+    const double figure = PassphraseBits(gen, WordEntropy(gen.Words, gen.WordCase));
+    const double truth = passphraseBruteForceEntropy(gen);
+    if (readsOneWay(gen))
+      EXPECT_NEAR(figure, truth, 1e-9) << c.Name;
+    else
+      EXPECT_GT(figure, truth + 1e-9) << c.Name;
+    if (c.Shown > 0) {
+      EXPECT_EQ(RoundedBits(figure), c.Shown) << c.Name;
+    }
+    if (c.Truth > 0) {
+      EXPECT_NEAR(truth, c.Truth, 0.005) << c.Name;
+    }
+  }
+}
+
+// Small lists of letters, digits and hyphens, joined in every way: the search calls a figure exact
+// exactly when no two draws make the same text.
+TEST(PasswordStrength, ReadingCheckAgreesWithEveryTextOfSmallLists) {
+  std::mt19937 random(20261217);
+  const auto pick = [&](size_t Count) { return static_cast<size_t>(random() % Count); };
+  const char* const pieces[] = {"a", "b", "1", "-"};
+  const char* const delimiters[] = {"", "-", "a", "1-"};
+  for (int round = 0; round < 60; ++round) {
+    const bool extras = round % 5 == 0;
+    std::vector<std::string> words(2 + pick(extras ? 2 : 3));
+    for (std::string& word : words)
+      for (size_t length = 1 + pick(3); word.size() < length;) word += pieces[pick(4)];
+    const auto numWords = static_cast<int32_t>(1 + pick(extras ? 2 : 3));
+    const TPwdGenWords gen = passphraseGenerator(words, pgcNone, numWords, delimiters[pick(4)], extras);
+    const double figure = PassphraseBits(gen, WordEntropy(gen.Words, gen.WordCase));
+    const double truth = passphraseBruteForceEntropy(gen);
+    std::string name = "'" + gen.Delimiter + "' " + std::to_string(numWords) + (extras ? " extras:" : ":");
+    for (const std::string& word : words) name += " " + word;
+    if (readsOneWay(gen))
+      EXPECT_NEAR(figure, truth, 1e-9) << name;
+    else
+      EXPECT_GT(figure, truth + 1e-9) << name;
   }
 }
 

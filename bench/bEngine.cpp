@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/uPassphraseReading.h"
 #include "engine/uPasswordGenerator.h"
 #include "engine/uPasswordStrength.h"
 #include "engine/uTextUtils.h"
@@ -96,5 +97,25 @@ void DigitAndSymbolOfAThousandWords(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DigitAndSymbolEntropy(1000, "-"));
 }
 BENCHMARK(DigitAndSymbolOfAThousandWords)->Unit(benchmark::kMicrosecond);
+
+// Whether passphrases read back one way, worked out once per list, word case, delimiter and extras:
+// a list of 7776 distinct words with prefixes that run into the delimiter and the extras ("w1" in
+// "w10" and "w1-w2"), and a list where every word is the start of ten others and nothing divides them.
+void ReadingCheck(benchmark::State& state) {
+  std::vector<std::string> words;
+  const bool numbers = state.range(0) == 1;
+  const auto word = [&](int Number) {
+    std::string text = numbers ? "" : "w";
+    return text.append(std::to_string(Number));
+  };
+  for (int i = 1; i <= 7776; ++i) words.push_back(word(i));
+  if (!numbers)
+    for (int i = 1; i < 7776; i += 50) words.push_back(word(i).append("-").append(word(i + 1)));
+  const std::string delimiter = numbers ? "" : "-";
+  for (auto _ : state) benchmark::DoNotOptimize(FewestWordsReadTwoWays(words, delimiter, state.range(1) == 1, 1000));
+  state.SetLabel(std::string(numbers ? "numbers, no delimiter" : "hyphenated, '-'") +
+                 (state.range(1) == 1 ? ", digit and symbol" : ""));
+}
+BENCHMARK(ReadingCheck)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

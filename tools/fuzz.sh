@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings storage format wordlist location textcase textfile po plural)
+[ ${#targets[@]} -gt 0 ] || targets=(settings storage format wordlist location textcase textfile po plural reading)
 
 quenvar_install_packages "${QUENVAR_PACKAGES[@]}"
 build_dir="$QUENVAR_ROOT/build/fuzz"

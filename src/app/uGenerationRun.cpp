@@ -87,7 +87,7 @@ TPwdGenParams BoundedForGeneration(const TPwdGenParams& Params) {
   bounded.NumberOfPasswords = std::clamp(Params.NumberOfPasswords, 1, 1000);
   bounded.PasswordLength = std::clamp(Params.PasswordLength, 1, 1000);
   // An absurd saved value must not exhaust memory in a batch run.
-  bounded.NumberOfWords = std::clamp(Params.NumberOfWords, 1, 1000);
+  bounded.NumberOfWords = std::clamp(Params.NumberOfWords, 1, kMostWords);
   if (Params.WordCase < pgcNone || Params.WordCase > pgcRandom) bounded.WordCase = pgcNone;
   return bounded;
 }

@@ -10,6 +10,9 @@
 
 class TMessageSink;
 
+// The most words a passphrase can have; counts and lengths have the same bound.
+inline constexpr int32_t kMostWords = 1000;
+
 // Params bounded the way the main window's controls bound them: counts and lengths to 1..1000, an
 // unknown generator type to characters, an unknown word case to the original case.
 TPwdGenParams BoundedForGeneration(const TPwdGenParams& Params);

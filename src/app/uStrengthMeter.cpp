@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/uMessages.h"
+#include "engine/uPassphraseReading.h"
 #include "i18n/uResourceStrings.h"
 #include "storage/uTextFile.h"
 #include "wordlists/uWordLists.h"
@@ -79,8 +80,18 @@ TStrengthReport TStrengthMeter::measureWords(const TPwdGenParams& Params) {
   m_words.Delimiter = Params.WordDelimiter;
   m_words.WordCase = wordCase;
   m_words.AddRandomDigitAndSymbol = Params.AddRandomDigitAndSymbol;
+  const auto key = std::make_tuple(Params.WordCase, Params.WordDelimiter, Params.AddRandomDigitAndSymbol);
+  auto readings = m_fewestReadTwoWays.find(key);
+  if (readings == m_fewestReadTwoWays.end()) {
+    ++m_readingChecks;
+    const int32_t fewest = FewestWordsReadTwoWays(WordForms(m_words.Words, wordCase), Params.WordDelimiter,
+                                                  Params.AddRandomDigitAndSymbol, kMostWords);
+    readings = m_fewestReadTwoWays.emplace(key, fewest).first;
+  }
+
   TStrength strength;
   strength.Bits = PassphraseBits(m_words, known->second);
+  strength.UpperBound = Params.NumberOfWords >= readings->second;
   return {strength, {}, {}};
 }
 
@@ -88,4 +99,5 @@ void TStrengthMeter::forgetList() {
   m_list.reset();
   m_words.Words.clear();
   m_wordBits.clear();
+  m_fewestReadTwoWays.clear();
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/uGenerationRun.h"
@@ -32,8 +33,9 @@ struct TWordListFile {
 TWordListFile ReadWordListFile(const std::string& Path);
 
 // Measures parameters as the user changes them. The word list is read once per file (path, size
-// and modification time), and the word distribution once per list and word case, so a change of
-// any other control costs next to nothing.
+// and modification time), the word distribution once per list and word case, and whether the texts
+// read back one way once per list, word case, delimiter and extras, so a change of any other
+// control costs next to nothing.
 class TStrengthMeter {
  public:
   // With ReadListsApart, Measure never reads a word list itself: one it has not read comes back as
@@ -44,9 +46,11 @@ class TStrengthMeter {
   // Keeps List as the list read last; a failure is kept too, and reported while the file stays.
   void AcceptList(TWordListFile List);
 
-  // How many times a word list file was read, and a word distribution worked out.
+  // How many times a word list file was read, a word distribution worked out, and the readings of
+  // its texts searched.
   int32_t ListLoads() const { return m_listLoads; }
   int32_t DistributionBuilds() const { return m_distributionBuilds; }
+  int32_t ReadingChecks() const { return m_readingChecks; }
 
  private:
   TStrengthReport measureWords(const TPwdGenParams& Params);
@@ -56,6 +60,9 @@ class TStrengthMeter {
   std::optional<TWordListFile> m_list;   // the list read last, its words in m_words
   TPwdGenWords m_words;                  // holds the list read last
   std::map<int32_t, double> m_wordBits;  // by word case
+  // The fewest words of a text two draws make, by word case, delimiter and extras.
+  std::map<std::tuple<int32_t, std::string, bool>, int32_t> m_fewestReadTwoWays;
   int32_t m_listLoads = 0;
   int32_t m_distributionBuilds = 0;
+  int32_t m_readingChecks = 0;
 };

@@ -39,6 +39,10 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sStrengthFair, "fair"},
     TResourceString{rs::sStrengthStrong, "strong"},
     TResourceString{rs::sStrengthVeryStrong, "very strong"},
+    TResourceString{rs::sStrengthAtMost, "Strength: at most %s bits (%s)"},
+    TResourceString{rs::sStrengthUpperBound,
+                    "Some passphrases may read alike: words can run together, and a digit or symbol can be read "
+                    "as part of a word or of the delimiter. The true strength is at most this figure."},
     TResourceString{rs::sFormatLengthMismatch, "The format uses %s characters; the length gives %s.",
                     "The format uses %s character; the length gives %s."},
     TResourceString{rs::sOriginalEnglish, "&Original (English)"},

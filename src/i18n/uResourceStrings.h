@@ -49,6 +49,8 @@ inline constexpr std::string_view sStrengthWeak = "fmain.sstrengthweak";
 inline constexpr std::string_view sStrengthFair = "fmain.sstrengthfair";
 inline constexpr std::string_view sStrengthStrong = "fmain.sstrengthstrong";
 inline constexpr std::string_view sStrengthVeryStrong = "fmain.sstrengthverystrong";
+inline constexpr std::string_view sStrengthAtMost = "fmain.sstrengthatmost";
+inline constexpr std::string_view sStrengthUpperBound = "fmain.sstrengthupperbound";
 // With plural forms, chosen by the format's number of characters (the first "%s").
 inline constexpr std::string_view sFormatLengthMismatch = "fmain.sformatlengthmismatch";
 // The Language menu's own items, and what choosing a language says.

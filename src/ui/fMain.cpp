@@ -325,6 +325,7 @@ int TFormMain::fitParameterColumn() {
       FormatMessage(ResString(rs::sStrength), {"99,999.9", ResString(rs::sStrengthVeryStrong)});
   for (const std::string& mismatch : ResPluralForms(rs::sFormatLengthMismatch))
     samples.push_back(strength + "\n" + FormatMessage(mismatch, {"99,999", "1,000"}));
+  samples.push_back(FormatMessage(ResString(rs::sStrengthAtMost), {"99,999.9", ResString(rs::sStrengthVeryStrong)}));
   int textHeight = 2 * metrics.lineSpacing();
   for (const std::string& sample : samples)
     textHeight = std::max(
@@ -545,15 +546,15 @@ void TFormMain::UpdateStrength() {
   const TStrength& figure = *report.Figure;
   const TStrengthLevel level = StrengthLevel(figure.Bits);
   const std::string word = ResString(levelWord(level));
-  std::string text =
-      FormatMessage(ResString(rs::sStrength), {FromQString(locale.toString(RoundedBits(figure.Bits), 'f', 1)), word});
+  std::string text = FormatMessage(ResString(figure.UpperBound ? rs::sStrengthAtMost : rs::sStrength),
+                                   {FromQString(locale.toString(RoundedBits(figure.Bits), 'f', 1)), word});
   if (figure.UsesFormat && figure.Format.Mismatch(params.PasswordLength))
     text += '\n' +
             FormatMessage(ResPluralString(rs::sFormatLengthMismatch, static_cast<unsigned long>(figure.Format.Asked)),
                           {FromQString(locale.toString(static_cast<qlonglong>(figure.Format.Asked))),
                            FromQString(locale.toString(params.PasswordLength))});
   Label_Strength->setText(ToQString(text));
-  Label_Strength->setToolTip(QString());
+  Label_Strength->setToolTip(figure.UpperBound ? ToQString(ResString(rs::sStrengthUpperBound)) : QString());
   Bar_Strength->SetFilled(static_cast<int>(level) + 1);
   Bar_Strength->setAccessibleName(ToQString(word));
 }

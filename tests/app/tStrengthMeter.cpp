@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -119,6 +120,7 @@ TEST_F(StrengthMeterTest, ReadsAListOncePerFileAndWorksOutEachCaseOnce) {
   }
   EXPECT_EQ(meter.ListLoads(), 1);
   EXPECT_EQ(meter.DistributionBuilds(), 1);
+  EXPECT_EQ(meter.ReadingChecks(), 4);  // the first delimiter and the three after it
 
   params.AddRandomDigitAndSymbol = false;
   params.NumberOfWords = 2;
@@ -149,4 +151,62 @@ TEST_F(StrengthMeterTest, ReadsAListOncePerFileAndWorksOutEachCaseOnce) {
   write("cats.wordlist", "Cat\nrat\n", 1'000'000'200);
   EXPECT_NEAR(meter.Measure(params).Figure->Bits, 2.0, 1e-9);
   EXPECT_EQ(meter.ListLoads(), 4);
+}
+
+TEST_F(StrengthMeterTest, FigureIsAnUpperBoundWhereTwoDrawsMakeTheSameText) {
+  write("cats.wordlist", "a\nb\nab\nba\n");
+  TStrengthMeter meter;
+  TPwdGenParams params = words("cats");
+  params.WordDelimiter = "";
+  params.AddRandomDigitAndSymbol = false;
+  const struct {
+    int32_t NumWords;
+    const char* Delimiter;
+    bool UpperBound;
+  } cases[] = {
+      {1, "", false},  // one word is one text
+      {2, "", true},   // "ab" + "a" and "a" + "ba"
+      {1000, "", true},
+      {2, "-", false},
+      {1000, "-", false},
+  };
+  for (const auto& c : cases) {
+    params.NumberOfWords = c.NumWords;
+    params.WordDelimiter = c.Delimiter;
+    const TStrengthReport report = meter.Measure(params);
+    ASSERT_TRUE(report.Figure);
+    EXPECT_EQ(report.Figure->UpperBound, c.UpperBound) << c.NumWords << " '" << c.Delimiter << "'";
+    EXPECT_NEAR(report.Figure->Bits, 2.0 * c.NumWords, 1e-9);
+  }
+  EXPECT_EQ(meter.ReadingChecks(), 2);  // once per delimiter, whatever the number of words
+
+  // A character password is always counted exactly.
+  params.GeneratorType = 1;
+  EXPECT_FALSE(meter.Measure(params).Figure->UpperBound);
+}
+
+// The lists that come with the program make distinct texts of distinct draws with a visible
+// delimiter, so their figures are exact.
+TEST_F(StrengthMeterTest, ShippedListsGiveExactFigures) {
+  const std::filesystem::path shipped = std::filesystem::path(QUENVAR_EXE).parent_path() / "Words";
+  SetWordListsFolder(shipped.string() + "/");
+  int lists = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+    ++lists;
+    TStrengthMeter meter;
+    TPwdGenParams params = words(entry.path().stem().string());
+    params.NumberOfWords = 1000;
+    for (int wordCase = pgcNone; wordCase <= pgcRandom; ++wordCase)
+      for (const char* delimiter : {"-", " "})
+        for (bool extras : {false, true}) {
+          params.WordCase = wordCase;
+          params.WordDelimiter = delimiter;
+          params.AddRandomDigitAndSymbol = extras;
+          const TStrengthReport report = meter.Measure(params);
+          ASSERT_TRUE(report.Figure) << report.Message;
+          EXPECT_FALSE(report.Figure->UpperBound)
+              << params.WordListName << " case " << wordCase << " '" << delimiter << "' extras " << extras;
+        }
+  }
+  EXPECT_EQ(lists, 5);
 }

@@ -569,6 +569,33 @@ TEST_F(FormMainTest, StrengthLineOfAWordListFollowsItsCaseAndItsFile) {
       });
 }
 
+// Where two draws can make the same text the figure counts too many passphrases: the line says
+// "at most", and its tool tip why.
+TEST_F(FormMainTest, StrengthLineCallsItsFigureAnUpperBoundWhereWordsRunTogether) {
+  WriteBytes(WordsPath("runs.wordlist"), "a\nb\nab\nba\n");
+  Settings.GeneratorType = 2;
+  Settings.WordListName = "runs";
+  Settings.NumberOfWords = 2;
+  Settings.WordDelimiter = "";
+  Settings.AddRandomDigitAndSymbol = false;
+  TTestFormMain& form = CreateForm();
+  const auto toolTip = [&] { return FromQString(form.Label_Strength->toolTip()); };
+  expectStrengthSteps(form, {{"\"ab\" + \"a\" and \"a\" + \"ba\"", [](TTestFormMain&) {},
+                              "Strength: at most 4.0 bits (weak)", 1}});
+  EXPECT_EQ(toolTip(), ResString(rs::sStrengthUpperBound));
+  expectStrengthSteps(form, {{"a delimiter keeps the words apart",
+                              [](TTestFormMain& F) { QTest::keyClicks(F.Edit_WordDelimiter, "-"); },
+                              "Strength: 4.0 bits (weak)", 1}});
+  EXPECT_EQ(toolTip(), "");
+  expectStrengthSteps(form, {{"one word is one text",
+                              [](TTestFormMain& F) {
+                                F.Edit_WordDelimiter->clear();
+                                F.SpinEdit_NumWords->setValue(1);
+                              },
+                              "Strength: 2.0 bits (weak)", 1}});
+  EXPECT_EQ(toolTip(), "");
+}
+
 TEST_F(FormMainTest, StrengthLineTakesInAWordListEditedWhileTheWindowWasInactive) {
   WriteBytes(WordsPath("cats.wordlist"), "cat\ndog\n");
   Settings.GeneratorType = 2;

@@ -43,6 +43,10 @@ constexpr std::array kResourceStrings{
     TResourceString{rs::sStrengthUpperBound,
                     "Some passphrases may read alike: words can run together, and a digit or symbol can be read "
                     "as part of a word or of the delimiter. The true strength is at most this figure."},
+    TResourceString{rs::sCopied, "Copied."},
+    TResourceString{rs::sCopiedClearedIn, "Copied. The clipboard is cleared in %s seconds.",
+                    "Copied. The clipboard is cleared in %s second."},
+    TResourceString{rs::sSavedPasswords, "Saved %s passwords to %s", "Saved %s password to %s"},
     TResourceString{rs::sFormatLengthMismatch, "The format uses %s characters; the length gives %s.",
                     "The format uses %s character; the length gives %s."},
     TResourceString{rs::sOriginalEnglish, "&Original (English)"},

@@ -51,6 +51,9 @@ inline constexpr std::string_view sStrengthStrong = "fmain.sstrengthstrong";
 inline constexpr std::string_view sStrengthVeryStrong = "fmain.sstrengthverystrong";
 inline constexpr std::string_view sStrengthAtMost = "fmain.sstrengthatmost";
 inline constexpr std::string_view sStrengthUpperBound = "fmain.sstrengthupperbound";
+inline constexpr std::string_view sCopied = "fmain.scopied";
+inline constexpr std::string_view sCopiedClearedIn = "fmain.scopiedclearedin";
+inline constexpr std::string_view sSavedPasswords = "fmain.ssavedpasswords";
 // With plural forms, chosen by the format's number of characters (the first "%s").
 inline constexpr std::string_view sFormatLengthMismatch = "fmain.sformatlengthmismatch";
 // The Language menu's own items, and what choosing a language says.

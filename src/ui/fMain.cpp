@@ -18,9 +18,11 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "engine/uPasswordStrength.h"
@@ -112,6 +114,15 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
 
   // Whatever the program copies, from this window or another, leaves the clipboard in time.
   m_clipboardClearer = new TClipboardClearer([] { return ClipboardClearSeconds(); }, this);
+  m_clipboardClearer->OnCopied = [this](int Seconds) {
+    showNotice(Seconds > 0 ? FormatMessage(ResPluralString(rs::sCopiedClearedIn, static_cast<unsigned long>(Seconds)),
+                                           FromQString(InterfaceLocale().toString(Seconds)))
+                           : ResString(rs::sCopied));
+  };
+  m_noticeTimer = new QTimer(this);
+  m_noticeTimer->setSingleShot(true);
+  m_noticeTimer->setInterval(std::chrono::seconds(4));
+  connect(m_noticeTimer, &QTimer::timeout, this, &TFormMain::UpdateStrength);
   createActions();
   createControls();
   createMenus();
@@ -148,6 +159,8 @@ void TFormMain::createActions() {
        &TFormMain::ActionSelectAllExecute},
       {ActionGenerate, "ActionGenerate", "Actions", QStringLiteral("&Generate passwords"), QKeySequence(Qt::Key_F5),
        &TFormMain::ActionGenerateExecute},
+      {ActionCopyPassword, "ActionCopyPassword", "Actions", QStringLiteral("&Copy password"),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TFormMain::ActionCopyPasswordExecute},
       {ActionClose, "ActionClose", "File", QStringLiteral("&Close"), QKeySequence(Qt::ALT | Qt::Key_F4),
        &TFormMain::ActionCloseExecute},
       {ActionSavePasswords, "ActionSavePasswords", "File", QStringLiteral("&Save passwords"),
@@ -363,6 +376,7 @@ void TFormMain::createMenus() {
 
   MI_Actions = newMenu("MI_Actions", QStringLiteral("&Actions"));
   AddMenuItem(MI_Actions, "MI_Generate", ActionGenerate);
+  AddMenuItem(MI_Actions, "MI_CopyPassword", ActionCopyPassword);
   MI_Actions->addSeparator();
   AddMenuItem(MI_Actions, "MI_CheckUniqueness", ActionCheckUniqueness);
   AddMenuItem(MI_Actions, "MI_UpperCase", ActionUpperCase);
@@ -524,6 +538,7 @@ void TFormMain::wordListRead(TWordListFile List) {
 }
 
 void TFormMain::UpdateStrength() {
+  m_noticeTimer->stop();  // a change of the controls says more than a notice
   const TPwdGenParams params = ParamsFromControls();
   const TStrengthReport report = m_strengthMeter.Measure(params);
   if (!report.PendingList.empty()) {
@@ -643,9 +658,30 @@ void TFormMain::ActionSavePasswordsExecute() {
   const QString suffix = QStringLiteral("txt");
   const QString filter = ToQtDialogFilter(
       BuildDialogFilter({ResString(rs::sFilterTextFiles), ResString(rs::sFilterAllFiles)}, {"*.txt", "*.*"}));
-  const std::optional<QString> chosen = askSaveFileName(filter, suffix);
+  // The program's own folder is seldom one the user can write to: the first save starts among
+  // the user's documents.
+  if (m_saveDialogFolder.isEmpty()) m_saveDialogFolder = DefaultSaveFolder();
+  const std::optional<QString> chosen = askSaveFileName(m_saveDialogFolder, filter, suffix);
   if (!chosen || chosen->isEmpty()) return;
-  SavePasswordList(FromQString(WithDefaultSuffix(*chosen, suffix)), PasswordLines());
+  const QString path = WithDefaultSuffix(*chosen, suffix);
+  const std::vector<std::string> lines = PasswordLines();
+  SavePasswordList(FromQString(path), lines);
+  m_saveDialogFolder = QFileInfo(path).absolutePath();
+  showNotice(FormatMessage(ResPluralString(rs::sSavedPasswords, static_cast<unsigned long>(lines.size())),
+                           {FromQString(InterfaceLocale().toString(static_cast<qulonglong>(lines.size()))),
+                            FromQString(QDir::toNativeSeparators(path))}));
+}
+
+void TFormMain::ActionCopyPasswordExecute() {
+  Memo_Passwords->CopyCurrentPassword();
+}
+
+void TFormMain::showNotice(const std::string& Text) {
+  Label_Strength->setText(ToQString(Text));
+  Label_Strength->setToolTip(Label_Strength->text());  // a long path may not fit
+  Bar_Strength->SetFilled(0);
+  Bar_Strength->setAccessibleName(QString());
+  m_noticeTimer->start();
 }
 
 QWidget* TFormMain::selectAllTarget() const {
@@ -730,8 +766,9 @@ void TFormMain::LanguageSelected(const std::string& LangCode) {
   ShowInformationBox(this, std::string(StripControls(message)));
 }
 
-std::optional<QString> TFormMain::askSaveFileName(const QString& Filter, const QString& DefaultSuffix) {
-  return AskSaveFileName(this, m_saveDialogFolder, Filter, DefaultSuffix);
+std::optional<QString> TFormMain::askSaveFileName(const QString& Folder, const QString& Filter,
+                                                  const QString& DefaultSuffix) {
+  return AskSaveFileName(this, Folder, Filter, DefaultSuffix);
 }
 
 std::optional<QString> TFormMain::askOpenFileName(const QString& Folder, const QString& Filter) {

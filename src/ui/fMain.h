@@ -16,6 +16,7 @@
 #include "ui/uWordsPage.h"
 
 class QAction;
+class QTimer;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -69,6 +70,7 @@ class TFormMain : public QMainWindow {
 
   QAction* ActionSelectAll;
   QAction* ActionGenerate;
+  QAction* ActionCopyPassword;
   QAction* ActionClose;
   QAction* ActionSavePasswords;
   QAction* ActionCheckUniqueness;
@@ -98,6 +100,7 @@ class TFormMain : public QMainWindow {
 
  public slots:
   void ActionGenerateExecute();
+  void ActionCopyPasswordExecute();
   void ActionCheckUniquenessExecute();
   void ActionUpperCaseExecute();
   void ActionLowerCaseExecute();
@@ -119,7 +122,9 @@ class TFormMain : public QMainWindow {
  protected:
   // The file dialogs; tests replace them. Each returns the chosen path, or nothing when the user
   // cancels.
-  virtual std::optional<QString> askSaveFileName(const QString& Filter, const QString& DefaultSuffix);
+  // The save dialog starts in Folder.
+  virtual std::optional<QString> askSaveFileName(const QString& Folder, const QString& Filter,
+                                                 const QString& DefaultSuffix);
   virtual std::optional<QString> askOpenFileName(const QString& Folder, const QString& Filter);
 
   void closeEvent(QCloseEvent* Event) override;
@@ -145,6 +150,8 @@ class TFormMain : public QMainWindow {
   void buildLanguageMenu();
   void connectStrength();
   QWidget* selectAllTarget() const;
+  // Says Text in the strength line's place for a few seconds, then the strength again.
+  void showNotice(const std::string& Text);
 
   // Reads Path's word list on a thread of its own, unless one is being read; the strength line
   // is worked out again once it is there.
@@ -162,7 +169,8 @@ class TFormMain : public QMainWindow {
   TQtLocatableForm* m_location = nullptr;
   TClipboardClearer* m_clipboardClearer = nullptr;
   QString m_openDialogFolder;
-  QString m_saveDialogFolder;
+  QString m_saveDialogFolder;  // the folder saved to last; empty before the first save
+  QTimer* m_noticeTimer = nullptr;
   bool m_shown = false;
 };
 

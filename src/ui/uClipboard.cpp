@@ -1,5 +1,7 @@
 #include "ui/uClipboard.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -90,7 +92,9 @@ void TClipboardClearer::changed(QClipboard::Mode Mode) {
   if (!ownsMode(clipboard, Mode)) return;
   const QMimeData* data = clipboard->mimeData(Mode);
   const int seconds = m_seconds();
-  if (!data || !data->hasText() || seconds <= 0) return;
+  if (!data || !data->hasText()) return;
+  if (Mode == QClipboard::Clipboard && OnCopied) OnCopied(std::max(seconds, 0));
+  if (seconds <= 0) return;
   pending->Text = data->text();
   pending->Timer.start(std::chrono::seconds(seconds));
 }

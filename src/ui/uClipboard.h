@@ -30,6 +30,10 @@ class TClipboardClearer : public QObject {
   // Clears at once what is still waiting to be cleared, if the program still holds it.
   void ClearPending();
 
+  // Told when text of the program has just reached the clipboard (not the selection), with the
+  // seconds it will stay there (0: it stays).
+  std::function<void(int Seconds)> OnCopied;
+
  private:
   struct TPending {
     QTimer Timer;

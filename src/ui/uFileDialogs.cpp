@@ -1,7 +1,9 @@
 #include "ui/uFileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "ui/uQtText.h"
@@ -47,7 +49,13 @@ QString WithDefaultSuffix(const QString& Path, const QString& Suffix) {
   return Path + QLatin1Char('.') + Suffix;
 }
 
-std::optional<QString> AskSaveFileName(QWidget* Parent, QString& Folder, const QString& Filter,
+QString DefaultSaveFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
+std::optional<QString> AskSaveFileName(QWidget* Parent, const QString& Folder, const QString& Filter,
                                        const QString& DefaultSuffix) {
   QFileDialog dialog(Parent, QString(), Folder, Filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -56,7 +64,6 @@ std::optional<QString> AskSaveFileName(QWidget* Parent, QString& Folder, const Q
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   showFilterInItsDirection(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  Folder = dialog.directory().absolutePath();
   return dialog.selectedFiles().constFirst();
 }
 

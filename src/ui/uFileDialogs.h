@@ -17,9 +17,11 @@ QString ToQtDialogFilter(const std::string& Filter);
 // rule, so a name it already completed passes unchanged.
 QString WithDefaultSuffix(const QString& Path, const QString& Suffix);
 
-// The dialog that asks where to save, starting in Folder, which then becomes the folder the user
-// ended in. Nothing when the user cancels.
-std::optional<QString> AskSaveFileName(QWidget* Parent, QString& Folder, const QString& Filter,
+// Where saving starts the first time: the user's documents folder where there is one, else home.
+QString DefaultSaveFolder();
+
+// The dialog that asks where to save, starting in Folder. Nothing when the user cancels.
+std::optional<QString> AskSaveFileName(QWidget* Parent, const QString& Folder, const QString& Filter,
                                        const QString& DefaultSuffix);
 
 // The dialog that asks for a file to read, starting in Folder. A name that does not exist yet is

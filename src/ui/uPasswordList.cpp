@@ -1,5 +1,8 @@
 #include "ui/uPasswordList.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
@@ -67,6 +70,40 @@ void TPasswordList::ChangeLines(void (*Change)(std::vector<std::string>&)) {
   cursor.insertText(after);
 }
 
+QString TPasswordList::CurrentPassword() const {
+  return textCursor().block().text();
+}
+
+bool TPasswordList::CopyCurrentPassword() {
+  const QString password = CurrentPassword();
+  if (password.isEmpty()) return false;
+  PutTextOnClipboard(password);
+  return true;
+}
+
 QMimeData* TPasswordList::createMimeDataFromSelection() const {
-  return NewSecretTextData(textCursor().selection().toPlainText());
+  QString text = textCursor().selection().toPlainText();
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);  // a line selected by a triple-click or to the next line
+  return NewSecretTextData(text);
+}
+
+void TPasswordList::mouseDoubleClickEvent(QMouseEvent* Event) {
+  // The base class keeps its count towards a triple-click; its word selection stops at symbols
+  // ("h!2YcV" would give "2YcV"), so the whole line replaces it. Releasing the button offers the
+  // line as the mouse selection.
+  QPlainTextEdit::mouseDoubleClickEvent(Event);
+  if (Event->button() != Qt::LeftButton) return;
+  QTextCursor line = cursorForPosition(Event->position().toPoint());
+  line.movePosition(QTextCursor::StartOfBlock);
+  line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  setTextCursor(line);
+}
+
+void TPasswordList::keyPressEvent(QKeyEvent* Event) {
+  if (Event == QKeySequence::Copy && !textCursor().hasSelection()) {
+    CopyCurrentPassword();
+    Event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(Event);
 }

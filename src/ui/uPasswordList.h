@@ -4,7 +4,9 @@
 #include <vector>
 
 // The password list: one password per line, in a fixed-pitch font, unwrapped. What leaves it by
-// copy, cut, drag or mouse selection is secret plain text.
+// copy, cut, drag or mouse selection is secret plain text, and never ends in a line break, so a
+// line copied whole pastes as the password alone. A double-click selects the whole password under
+// the pointer, symbols and all; Ctrl+C with nothing selected copies the password at the cursor.
 class TPasswordList : public QPlainTextEdit {
  public:
   explicit TPasswordList(QWidget* Parent = nullptr);
@@ -16,6 +18,13 @@ class TPasswordList : public QPlainTextEdit {
   // break, and a change that changes nothing leaves the text and its undo history alone.
   void ChangeLines(void (*Change)(std::vector<std::string>&));
 
+  // The line at the cursor, without its line break; empty on an empty line.
+  QString CurrentPassword() const;
+  // Puts CurrentPassword on the clipboard; false, leaving the clipboard alone, when it is empty.
+  bool CopyCurrentPassword();
+
  protected:
   QMimeData* createMimeDataFromSelection() const override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 };

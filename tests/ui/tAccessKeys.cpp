@@ -138,7 +138,7 @@ TEST_F(AccessKeysTest, EachMenuAndWindowGivesEveryCommandAndControlItsOwnKeyInEv
       dialog.Add(settings.BB_Cancel->text());
       keys += dialog.Count;
     }
-    EXPECT_EQ(keys, 2 * 8 + 9 + 5 + 3 + 5 + 4 + 3 + 4) << language.Code;
+    EXPECT_EQ(keys, 2 * 8 + 9 + 5 + 3 + 6 + 4 + 3 + 4) << language.Code;
     SetCurrentTranslator(nullptr);
     ResetResStrings();
   }

@@ -7,7 +7,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QAccessible>
 #include <QFileDialog>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,8 +46,10 @@
 #include "tUiTestKit.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
+#include "ui/uClipboard.h"
 #include "ui/uFileDialogs.h"
 #include "ui/uLanguageMenu.h"
+#include "ui/uPasswordList.h"
 #include "ui/uQtText.h"
 #include "ui/uStrengthBar.h"
 #include "wordlists/uWordLists.h"
@@ -52,16 +58,22 @@ using namespace uitest;
 
 namespace {
 
+QAccessibleInterface* Accessible(QWidget* Widget) {
+  return QAccessible::queryAccessibleInterface(Widget);
+}
+
 // The main window with its file dialogs answered by the test.
 class TTestFormMain : public TFormMain {
  public:
   std::optional<QString> SaveAnswer;
   std::optional<QString> OpenAnswer;
-  QString SaveFilter, SaveSuffix, OpenFolder, OpenFilter;
+  QString SaveFolder, SaveFilter, SaveSuffix, OpenFolder, OpenFilter;
   int OpenAsked = 0;
 
  protected:
-  std::optional<QString> askSaveFileName(const QString& Filter, const QString& DefaultSuffix) override {
+  std::optional<QString> askSaveFileName(const QString& Folder, const QString& Filter,
+                                         const QString& DefaultSuffix) override {
+    SaveFolder = Folder;
     SaveFilter = Filter;
     SaveSuffix = DefaultSuffix;
     return SaveAnswer;
@@ -815,9 +827,108 @@ TEST_F(FormMainTest, PasswordListCopiesAndCutsOnlySecretPlainText) {
   }
 }
 
+// A password is one line: a double-click takes all of it, symbols and all; a whole line copied
+// pastes without its line break; with nothing selected, Ctrl+C and "Copy password" take the
+// password at the cursor.
+TEST_F(FormMainTest, PasswordListCopiesOnePasswordWhole) {
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  TPasswordList* list = form.Memo_Passwords;
+  list->setPlainText(QStringLiteral("h!2YcVv76775AV\nx-y#z\n"));
+  list->setFocus();
+  const auto lineCursor = [&](int Line) {
+    QTextCursor cursor(list->document()->findBlockByNumber(Line));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+    return cursor;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Copy;
+    const char* Copied;
+  } cases[] = {
+      {"double-click on the middle of the first line, Ctrl+C",
+       [&] {
+         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->cursorRect(lineCursor(0)).center());
+         EXPECT_EQ(list->textCursor().selectedText(), "h!2YcVv76775AV");
+         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+       },
+       "h!2YcVv76775AV"},
+      {"the first line and its break selected, Ctrl+C",
+       [&] {
+         QTextCursor line(list->document());
+         line.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+         list->setTextCursor(line);
+         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+       },
+       "h!2YcVv76775AV"},
+      {"nothing selected on the second line, Ctrl+C",
+       [&] {
+         list->setTextCursor(lineCursor(1));
+         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+       },
+       "x-y#z"},
+      {"nothing selected on the first line, Ctrl+Shift+C",
+       [&] {
+         list->setTextCursor(lineCursor(0));
+         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+       },
+       "h!2YcVv76775AV"},
+      {"Copy password from the Actions menu, the focus elsewhere",
+       [&] {
+         list->setTextCursor(lineCursor(1));
+         form.Edit_CustomChars->setFocus();
+         form.ActionCopyPassword->trigger();
+       },
+       "x-y#z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    clipboard->clear();
+    list->setFocus();
+    c.Copy();
+    const QMimeData* data = clipboard->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(FromQString(data->text()), c.Copied);
+    EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), "secret");
+  }
+
+  // An empty line gives nothing to copy, and leaves the clipboard alone.
+  PutTextOnClipboard(QStringLiteral("kept"));
+  list->setTextCursor(QTextCursor(list->document()->lastBlock()));
+  form.ActionCopyPassword->trigger();
+  EXPECT_EQ(clipboard->text(), "kept");
+}
+
 // Clearing needs a platform that knows who owns the clipboard; the offscreen one does not, so the
 // tests of it skip there and run on X11 (FormMainTest.OnX11).
 constexpr const char* kNoClipboardOwners = "this platform has no clipboard owners; FormMainTest.OnX11 runs this";
+
+// A copy is said in the strength line's place for a few seconds, with when it leaves the clipboard.
+TEST_F(FormMainTest, ClipboardCopySaysWhenItIsTakenOff) {
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  uitest::WaitForStrengthLine(form.Label_Strength);
+  const QString strength = form.Label_Strength->text();
+  form.Memo_Passwords->setPlainText(QStringLiteral("Ab1"));
+  const struct {
+    int Seconds;
+    const char* Said;
+  } cases[] = {
+      {30, "Copied. The clipboard is cleared in 30 seconds."},
+      {1, "Copied. The clipboard is cleared in 1 second."},
+      {0, "Copied."},
+  };
+  for (const auto& c : cases) {
+    Settings.ClearClipboardAfter = c.Seconds;
+    form.ActionCopyPassword->trigger();
+    if (!QGuiApplication::clipboard()->ownsClipboard()) GTEST_SKIP() << kNoClipboardOwners;
+    EXPECT_EQ(FromQString(form.Label_Strength->text()), c.Said);
+    EXPECT_EQ(Accessible(form.Label_Strength)->text(QAccessible::Name), form.Label_Strength->text());
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label_Strength->text() == strength; }, 8000));
+}
+
 
 TEST_F(FormMainTest, ClipboardCopyIsTakenOffAfterTheSetTimeCountedFromTheNewestCopy) {
   Settings.ClearClipboardAfter = 1;
@@ -947,10 +1058,18 @@ TEST_F(FormMainTest, SaveWritesEachLineWithCrLfUnderTheChosenName) {
     form.SaveAnswer = TempPath(c.Chosen);
     form.ActionSavePasswords->trigger();
     EXPECT_EQ(ReadBytes(TempPath(c.Written)), QByteArray("ab\r\nc\xE2\x82\xAC\r\n\r\nd \r\n"));
+    // The window says what it did, in the strength line's place, where screen readers find it.
+    EXPECT_EQ(FromQString(form.Label_Strength->text()), "Saved 4 passwords to " + FromQString(TempPath(c.Written)));
+    EXPECT_EQ(Accessible(form.Label_Strength)->text(QAccessible::Name), form.Label_Strength->text());
   }
   EXPECT_FALSE(QFile::exists(TempPath("list.csv.txt")));
   EXPECT_EQ(form.SaveFilter, "Text files (*.txt);;All files (*)");
   EXPECT_EQ(form.SaveSuffix, "txt");
+
+  form.Memo_Passwords->setPlainText(QStringLiteral("one"));
+  form.SaveAnswer = TempPath("one");
+  form.ActionSavePasswords->trigger();
+  EXPECT_EQ(FromQString(form.Label_Strength->text()), "Saved 1 password to " + FromQString(TempPath("one.txt")));
 
   form.Memo_Passwords->clear();
   form.SaveAnswer = TempPath("empty");
@@ -978,6 +1097,26 @@ TEST_F(FormMainTest, SaveFailureIsRaisedAndChangesNothing) {
   EXPECT_EQ(boxes.Boxes[0].Icon, QMessageBox::Warning);
   EXPECT_NE(boxes.Boxes[0].Text.find("no/such/folder/list.txt"), std::string::npos) << boxes.Boxes[0].Text;
   EXPECT_EQ(form.Memo_Passwords->toPlainText(), "keep");
+}
+
+// The program's own folder is seldom one the user may write to: saving starts among the user's
+// documents (home where there are none), then where the user saved last.
+TEST_F(FormMainTest, SaveStartsAmongTheUsersDocumentsThenWhereTheLastSaveWent) {
+  const QString home = QDir::homePath();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  TTestFormMain& form = CreateForm();
+  form.Memo_Passwords->setPlainText(QStringLiteral("a"));
+  form.SaveAnswer.reset();
+  form.ActionSavePasswords->trigger();
+  EXPECT_EQ(form.SaveFolder, QFileInfo(documents).isDir() ? documents : home);
+  EXPECT_NE(form.SaveFolder, QDir::currentPath());
+
+  QDir().mkpath(TempPath("lists"));
+  form.SaveAnswer = TempPath("lists/a.txt");
+  form.ActionSavePasswords->trigger();
+  form.SaveAnswer.reset();
+  form.ActionSavePasswords->trigger();
+  EXPECT_EQ(form.SaveFolder, TempPath("lists"));
 }
 
 TEST_F(FormMainTest, DialogFilterPairsDescriptionsWithMasks) {

@@ -151,44 +151,44 @@ void TFormMain::createActions() {
     const char* Name;
     const char* Category;
     QString Caption;
-    QKeySequence Shortcut;
+    QList<QKeySequence> Shortcuts;
     void (TFormMain::*Execute)();
   };
   const TActionRow rows[] = {
-      {ActionSelectAll, "ActionSelectAll", "Edit", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+      {ActionSelectAll, "ActionSelectAll", "Edit", QStringLiteral("Select All"), {QKeySequence(Qt::CTRL | Qt::Key_A)},
        &TFormMain::ActionSelectAllExecute},
-      {ActionGenerate, "ActionGenerate", "Actions", QStringLiteral("&Generate passwords"), QKeySequence(Qt::Key_F5),
+      {ActionGenerate, "ActionGenerate", "Actions", QStringLiteral("&Generate passwords"), {QKeySequence(Qt::Key_F5)},
        &TFormMain::ActionGenerateExecute},
       {ActionCopyPassword, "ActionCopyPassword", "Actions", QStringLiteral("&Copy password"),
-       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TFormMain::ActionCopyPasswordExecute},
-      {ActionClose, "ActionClose", "File", QStringLiteral("&Close"), QKeySequence(Qt::ALT | Qt::Key_F4),
-       &TFormMain::ActionCloseExecute},
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, &TFormMain::ActionCopyPasswordExecute},
+      {ActionClose, "ActionClose", "File", QStringLiteral("&Close"),
+       {QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)}, &TFormMain::ActionCloseExecute},
       {ActionSavePasswords, "ActionSavePasswords", "File", QStringLiteral("&Save passwords"),
-       QKeySequence(Qt::CTRL | Qt::Key_S), &TFormMain::ActionSavePasswordsExecute},
-      {ActionCheckUniqueness, "ActionCheckUniqueness", "Actions", QStringLiteral("Check &uniqueness"), QKeySequence(),
+       {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TFormMain::ActionSavePasswordsExecute},
+      {ActionCheckUniqueness, "ActionCheckUniqueness", "Actions", QStringLiteral("Check &uniqueness"), {},
        &TFormMain::ActionCheckUniquenessExecute},
       {ActionUpperCase, "ActionUpperCase", "Actions", QStringLiteral("Convert to u&pper case"),
-       QKeySequence(Qt::CTRL | Qt::Key_U), &TFormMain::ActionUpperCaseExecute},
+       {QKeySequence(Qt::CTRL | Qt::Key_U)}, &TFormMain::ActionUpperCaseExecute},
       {ActionLowerCase, "ActionLowerCase", "Actions", QStringLiteral("Convert to &lower case"),
-       QKeySequence(Qt::CTRL | Qt::Key_L), &TFormMain::ActionLowerCaseExecute},
+       {QKeySequence(Qt::CTRL | Qt::Key_L)}, &TFormMain::ActionLowerCaseExecute},
       {ActionRandomCase, "ActionRandomCase", "Actions", QStringLiteral("Convert to &random case"),
-       QKeySequence(Qt::CTRL | Qt::Key_R), &TFormMain::ActionRandomCaseExecute},
-      {ActionHelp, "ActionHelp", "Help", QStringLiteral("&Help (online)"), QKeySequence(Qt::Key_F1),
+       {QKeySequence(Qt::CTRL | Qt::Key_R)}, &TFormMain::ActionRandomCaseExecute},
+      {ActionHelp, "ActionHelp", "Help", QStringLiteral("&Help (online)"), {QKeySequence(Qt::Key_F1)},
        &TFormMain::ActionHelpExecute},
-      {ActionForum, "ActionForum", "Help", QStringLiteral("&Forum (online)"), QKeySequence(),
+      {ActionForum, "ActionForum", "Help", QStringLiteral("&Forum (online)"), {},
        &TFormMain::ActionForumExecute},
-      {ActionVersionHistory, "ActionVersionHistory", "Help", QStringLiteral("&Version History"), QKeySequence(),
+      {ActionVersionHistory, "ActionVersionHistory", "Help", QStringLiteral("&Version History"), {},
        &TFormMain::ActionVersionHistoryExecute},
-      {ActionAbout, "ActionAbout", "Help", QStringLiteral("&About"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+      {ActionAbout, "ActionAbout", "Help", QStringLiteral("&About"), {QKeySequence(Qt::SHIFT | Qt::Key_F1)},
        &TFormMain::ActionAboutExecute},
-      {ActionSettings, "ActionSettings", "File", QStringLiteral("Se&ttings"), QKeySequence(),
+      {ActionSettings, "ActionSettings", "File", QStringLiteral("Se&ttings"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)},
        &TFormMain::ActionSettingsExecute},
   };
   for (const TActionRow& row : rows) {
     row.Action = new QAction(row.Caption, this);
     row.Action->setObjectName(QLatin1String(row.Name));
     row.Action->setProperty("category", QLatin1String(row.Category));
-    row.Action->setShortcut(row.Shortcut);
+    row.Action->setShortcuts(row.Shortcuts);
     row.Action->setShortcutContext(Qt::WindowShortcut);
     // A command that fails shows its message here, before the error could unwind through Qt.
     connect(row.Action, &QAction::triggered, this, [this, execute = row.Execute] {
@@ -594,6 +594,10 @@ void TFormMain::closeEvent(QCloseEvent* Event) {
 void TFormMain::showEvent(QShowEvent* Event) {
   if (!m_shown) {
     m_shown = true;
+    // The keyboard starts on Generate, and shows where it is before the first key: styles draw the
+    // focus only once the keyboard has moved it.
+    BB_Generate->setFocus(Qt::ActiveWindowFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // Centred on the screen, unless the location tracker has just put the window at its place.
     if (!(m_location && m_location->PlacementDesigned())) {
       QRect bounds = geometry();
@@ -617,6 +621,17 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
     // the control: Select All is off where the focus is not in a text box.
     for (const QAction* action : actions())
       if (action->isEnabled() && action->shortcuts().contains(pressed)) return true;
+  }
+  if (Event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // Enter in a number box takes the number typed and generates, as F5 does.
+    for (QSpinBox* spin : {SpinEdit_PasswordLength, SpinEdit_NumWords, SpinEdit_NumberOfPasswords})
+      if (enter && Watched == spin && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        spin->interpretText();
+        ActionGenerate->trigger();
+        return true;
+      }
   }
   return QMainWindow::eventFilter(Watched, Event);
 }

@@ -39,7 +39,7 @@ void TWordsPage::createControls() {
   SpeedButton_SelectWordListFile->setObjectName(QStringLiteral("SpeedButton_SelectWordListFile"));
   SpeedButton_SelectWordListFile->setIcon(QIcon(QStringLiteral(":/icons/open-folder.svg")));
   SpeedButton_SelectWordListFile->setIconSize(QSize(16, 16));
-  SpeedButton_SelectWordListFile->setFocusPolicy(Qt::NoFocus);
+  SpeedButton_SelectWordListFile->setFocusPolicy(Qt::TabFocus);  // the keyboard reaches it, a click leaves the focus
   SpeedButton_SelectWordListFile->setToolTip(QStringLiteral("Select a word list file"));
   SpeedButton_SelectWordListFile->setFixedWidth(31);
   // Its own height is ignored, so it takes the combo box's row exactly.

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -132,7 +134,8 @@ TEST_F(AccessibilityTest, EveryControlTabReachesHasANameInEnglishAndTranslated) 
       // The walk reached the controls of both pages and those outside them.
       for (const char* name : {"QSpinBox SpinEdit_PasswordLength", "QCheckBox CB_UseCustomChars",
                                "QComboBox CB_CustomFormat", "QComboBox ComboBox_WordListName",
-                               "QCheckBox CheckBox_AddRandomDigitAndSymbol", "QPlainTextEdit Memo_Passwords"})
+                               "QToolButton SpeedButton_SelectWordListFile", "QCheckBox CheckBox_AddRandomDigitAndSymbol",
+                               "QPlainTextEdit Memo_Passwords"})
         EXPECT_TRUE(contains(checked, name)) << name << " was not reached";
     }
     {
@@ -323,3 +326,36 @@ TEST_F(AccessibilityTest, FixedSizeDialogsOfferNoMinimiseOrMaximiseButton) {
 }
 
 }  // namespace
+
+// Keyboard users see where they are from the start: the focus begins on Generate, shown before
+// any key is pressed, and every control the Tab key reaches looks different while it has it.
+TEST_F(AccessibilityTest, FocusStartsOnGenerateAndShowsOnEveryControl) {
+  TFormMain main;
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(main.BB_Generate));
+  const QImage generateFocused = main.BB_Generate->grab().toImage();
+  main.Memo_Passwords->setFocus(Qt::OtherFocusReason);
+  EXPECT_NE(main.BB_Generate->grab().toImage(), generateFocused) << "the first focus does not show";
+
+  for (QWidget* page : {static_cast<QWidget*>(main.TabSheet_Characters), static_cast<QWidget*>(main.TabSheet_Words)}) {
+    main.PageControl_Parameters->setCurrentWidget(page);
+    main.BB_Generate->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const std::vector<QWidget*> stops = tabStops(&main);
+    const auto generate = std::find(stops.begin(), stops.end(), main.BB_Generate);
+    ASSERT_NE(generate, stops.end());
+    // Once round the window with the Tab key, from Generate back to it.
+    for (size_t step = 1; step <= stops.size(); ++step) {
+      QWidget* next = stops[(static_cast<size_t>(generate - stops.begin()) + step) % stops.size()];
+      SCOPED_TRACE(describe(next));
+      const QImage without = next->grab().toImage();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_TRUE(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()));
+      if (next != main.BB_Generate) {
+        EXPECT_NE(next->grab().toImage(), without) << "the focus does not show";
+      }
+    }
+  }
+}

@@ -685,10 +685,11 @@ TEST_F(FormMainTest, EveryShortcutReachesItsCommandAndLeavesTheFocusedControlAlo
       {form.CB_CustomFormat, form.TabSheet_Characters},  {form.ComboBox_WordCase, form.TabSheet_Words},
       {form.CB_UseDigits, form.TabSheet_Characters},     {form.Memo_Passwords, nullptr},
   };
-  for (QAction* action : form.actions()) {
-    if (action->shortcut().isEmpty()) continue;
+  for (QAction* action : form.actions())
+    for (const QKeySequence& shortcut : action->shortcuts())
     for (const auto& c : controls) {
-      SCOPED_TRACE(FromQString(action->objectName() + QLatin1Char(' ') + c.Control->objectName()));
+      SCOPED_TRACE(FromQString(action->objectName() + QLatin1Char(' ') + shortcut.toString() + QLatin1Char(' ') +
+                               c.Control->objectName()));
       if (!form.isActiveWindow()) ShowActive();  // after Close
       if (c.Page) form.PageControl_Parameters->setCurrentWidget(c.Page);
       form.Memo_Passwords->setPlainText(QStringLiteral("abc\nabc"));
@@ -699,18 +700,42 @@ TEST_F(FormMainTest, EveryShortcutReachesItsCommandAndLeavesTheFocusedControlAlo
       const std::string controlsBefore = ControlState(&form);
       const QString before = shown(c.Control);
       QSignalSpy triggered(action, &QAction::triggered);
-      QTest::keySequence(QApplication::focusWidget(), action->shortcut());
+      QTest::keySequence(QApplication::focusWidget(), shortcut);
       EXPECT_EQ(triggered.count(), runs ? 1 : 0);
       if (c.Control != form.Memo_Passwords) {
         EXPECT_EQ(shown(c.Control), before);
       }
       EXPECT_EQ(ControlState(&form), controlsBefore);
     }
-  }
+  // Desktop users' keys for Settings and Quit.
+  EXPECT_TRUE(form.ActionSettings->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Comma)));
+  EXPECT_TRUE(form.ActionClose->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
   for (const auto& box : boxes.Boxes) ADD_FAILURE() << "unexpected message: " << box.Text;
   form.Memo_Passwords->setFocus();
   QTest::keyClick(form.Memo_Passwords, Qt::Key_U, Qt::ControlModifier);
   EXPECT_EQ(form.Memo_Passwords->toPlainText(), "ABC\nABC");
+}
+
+// Enter in a number box takes the number typed and generates, as F5 does.
+TEST_F(FormMainTest, EnterInANumberBoxGenerates) {
+  TTestFormMain& form = CreateForm();
+  ShowActive();
+  const TMessageBoxRecorder boxes;  // a passphrase run may have a word list to complain of
+  const auto typeAndEnter = [&](QSpinBox* Spin, const char* Number, Qt::Key Enter) {
+    Spin->setFocus();
+    Spin->selectAll();
+    QTest::keyClicks(Spin, Number);
+    QTest::keyClick(Spin, Enter, Enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+  };
+  typeAndEnter(form.SpinEdit_NumberOfPasswords, "7", Qt::Key_Return);
+  EXPECT_EQ(form.PasswordLines().size(), 7u);
+  typeAndEnter(form.SpinEdit_PasswordLength, "13", Qt::Key_Enter);
+  for (const std::string& line : form.PasswordLines()) EXPECT_EQ(line.size(), 13u) << line;
+  form.PageControl_Parameters->setCurrentWidget(form.TabSheet_Words);
+  form.Memo_Passwords->clear();
+  typeAndEnter(form.SpinEdit_NumWords, "3", Qt::Key_Return);
+  EXPECT_EQ(form.SpinEdit_NumWords->value(), 3);
+  EXPECT_TRUE(!form.Memo_Passwords->toPlainText().isEmpty() || !boxes.Boxes.empty()) << "no passphrase run";
 }
 
 TEST_F(FormMainTest, SelectAllSelectsTheFocusedTextBoxAndNothingElse) {

@@ -1,6 +1,10 @@
 #include "app/uGenerationRun.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "app/uMessages.h"
@@ -79,6 +83,17 @@ void trimListEnd(std::vector<std::string>& Lines) {
   }
 }
 
+// All of Bytes to standard output, written past interruptions and partial writes.
+void writeStandardOutput(std::string_view Bytes) {
+  for (size_t done = 0; done < Bytes.size();) {
+    const ssize_t written = ::write(STDOUT_FILENO, Bytes.data() + done, Bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0)
+      throw EStandardOutputError(FormatMessage(ResString(rs::sStandardOutputNotWritten), std::strerror(errno)));
+    done += static_cast<size_t>(written);
+  }
+}
+
 }  // namespace
 
 TPwdGenParams BoundedForGeneration(const TPwdGenParams& Params) {
@@ -145,7 +160,10 @@ bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Li
 bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessageSink& Messages) {
   std::vector<std::string> lines;
   if (!GeneratePasswords(Params, lines, Messages)) return false;
-  SavePasswordList(Path, lines);
+  if (Path == kStandardOutputPath)
+    writeStandardOutput(PasswordListBytes(lines));
+  else
+    SavePasswordList(Path, lines);
   return true;
 }
 
@@ -164,7 +182,7 @@ std::string PasswordListText(const std::vector<std::string>& Lines) {
   return LinesToText(Lines);
 }
 
-void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines) {
+std::string PasswordListBytes(const std::vector<std::string>& Lines) {
   std::string text;
   size_t size = 0;
   for (const auto& line : Lines) size += line.size() + 2;
@@ -173,6 +191,9 @@ void SavePasswordList(const std::string& Path, const std::vector<std::string>& L
     text += line;
     text += "\r\n";
   }
+  return text;
+}
 
-  WriteOutputFile(Path, text);
+void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines) {
+  WriteOutputFile(Path, PasswordListBytes(Lines));
 }

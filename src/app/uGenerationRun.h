@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/uPasswordGenerator.h"
@@ -31,10 +32,19 @@ std::string WordListFileOf(const TPwdGenParams& Params, TMessageSink& Messages);
 // generator could be made. Errors raised while generating reach the caller.
 bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Lines, TMessageSink& Messages);
 
-// Generates one batch and, only when that succeeded, writes it to Path as a saved password list.
-// Returns false when no generator could be made (the file is left untouched); raises
-// EFileError when the file cannot be written.
+// The output path that stands for standard output; a file of that name is reached as "./-".
+inline constexpr std::string_view kStandardOutputPath = "-";
+
+// Generates one batch and, only when that succeeded, writes it to Path as a saved password list,
+// or to standard output when Path is kStandardOutputPath. Returns false when no generator could be
+// made (nothing is written); raises EFileError when the file cannot be written and
+// EStandardOutputError when standard output cannot.
 bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessageSink& Messages);
+
+class EStandardOutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // How long text put on the clipboard stays there, in seconds, 0 for as long as no other program
 // takes it over: the saved ClearClipboardAfter, bounded to 0..3600.
@@ -53,6 +63,9 @@ class EClipboardError : public std::runtime_error {
 
 // The clipboard text of a list: the lines joined by CR LF, no line break after the last.
 std::string PasswordListText(const std::vector<std::string>& Lines);
+
+// The bytes of a saved password list, as SavePasswordList writes them.
+std::string PasswordListBytes(const std::vector<std::string>& Lines);
 
 // A saved password list: each line in UTF-8 followed by CR LF, no byte-order mark, written with
 // WriteOutputFile: an existing file is replaced as a whole or kept whole on failure, a new one is

@@ -122,6 +122,9 @@ int generateInto(const TCommandLine& CommandLine, TBatchMessages& messages,
   } catch (const EFileError& error) {
     messages.ShowError(error.what());
     return ecOutputFile;
+  } catch (const EStandardOutputError& error) {
+    messages.ShowError(error.what());
+    return ecOutputFile;
   } catch (const std::exception& error) {
     messages.ShowError(error.what());
     return ecFailure;
@@ -138,7 +141,8 @@ constexpr std::string_view kUsage =
     "--clipboard make one list with the saved settings, as changed by any --set, and end, without\n"
     "a window.\n"
     "\n"
-    "  --file PATH       write the list to PATH, replacing the file as a whole\n"
+    "  --file PATH       write the list to PATH, replacing the file as a whole; - writes it to\n"
+    "                    standard output (a file named - is ./-)\n"
     "  --clipboard       put the list on the clipboard\n"
     "  --set KEY=VALUE   use VALUE for the setting KEY of Settings.ini in this run only, read as\n"
     "                    the file reads it and never saved; give it once per setting, such as\n"
@@ -155,7 +159,8 @@ constexpr std::string_view kUsage =
     "  0  the list was delivered\n"
     "  1  the settings allow no password, an argument is unknown, or a --set names no\n"
     "     setting or has no \"=\"; nothing was written\n"
-    "  2  no path after --file, or the list could not be written or put on the clipboard\n"
+    "  2  no path after --file, or the list could not be written (to a file or standard\n"
+    "     output) or put on the clipboard\n"
     "  3  Settings.ini exists but could not be read or understood; nothing was written\n"
     "  4  any other error\n"
     "\n"

@@ -31,6 +31,7 @@ constexpr std::array kResourceStrings{
                     "A control character (such as a line break) in the argument of --set: %s"},
     TResourceString{rs::sUnknownArgument, "Unknown argument: %s (quenvar --help lists the accepted ones)"},
     TResourceString{rs::sLanguageMissingArgument, "%s needs a language code, such as de or pt_BR"},
+    TResourceString{rs::sStandardOutputNotWritten, "Cannot write the list to standard output: %s"},
     TResourceString{rs::sClearClipboardAfter, "&Clear the clipboard after %s seconds",
                     "&Clear the clipboard after %s second"},
     TResourceString{rs::sClearClipboardNever, "0 means never"},

@@ -40,6 +40,9 @@ inline constexpr std::string_view sSetMissingArgument = "uprogram.ssetmissingarg
 inline constexpr std::string_view sSetControlCharacter = "uprogram.ssetcontrolcharacter";
 inline constexpr std::string_view sUnknownArgument = "uprogram.sunknownargument";
 inline constexpr std::string_view sLanguageMissingArgument = "uprogram.slanguagemissingargument";
+// A list for standard output that could not be written there; the system's reason stands where
+// "%s" is.
+inline constexpr std::string_view sStandardOutputNotWritten = "ugenerationrun.sstandardoutputnotwritten";
 // The settings dialog's clipboard time, with plural forms: the number box stands where "%s" is.
 inline constexpr std::string_view sClearClipboardAfter = "fsettings.sclearclipboardafter";
 inline constexpr std::string_view sClearClipboardNever = "fsettings.sclearclipboardnever";

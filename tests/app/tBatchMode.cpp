@@ -603,6 +603,51 @@ TEST(BatchMode, VersionOnAFullStandardOutputFails) {
   EXPECT_EQ(result.StandardError, "quenvar: cannot write to standard output: No space left on device\n");
 }
 
+// "-" is standard output, as for any Unix tool: the list and nothing else goes there, messages go to
+// standard error, and a file of that name is still reached as "./-".
+TEST(BatchMode, ADashWritesTheListToStandardOutput) {
+  TAppFolder app;
+  auto result = app.Run({"--file", "-", "--set", "NumberOfPasswords=3"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_EQ(result.StandardError, "");
+  EXPECT_TRUE(std::regex_match(result.StandardOutput, std::regex("([A-Za-z2-9]{10}\r\n){3}"))) << result.StandardOutput;
+  EXPECT_FALSE(app.Exists("-"));
+  EXPECT_EQ(app.Read("Settings.ini"), ReadTestData("settings_default.ini"));
+
+  result = app.Run({"--file", "-", "--set", "UseLowerLetters=0", "--set", "UseUpperLetters=0", "--set", "UseDigits=0"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.StandardOutput, "");
+  EXPECT_EQ(result.StandardError,
+            "quenvar: Selected parameters do not allow any characters to be used for generation of passwords.\n");
+
+  result = app.Run({"--file", "./-"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_EQ(result.StandardOutput, "");
+  EXPECT_EQ(savedLines(app.Read("-")).size(), 5u);
+}
+
+TEST(BatchMode, AStandardOutputThatCannotBeWrittenFails) {
+  const struct {
+    const char* Redirection;
+    const char* Reason;
+  } cases[] = {
+      {">/dev/full", "No space left on device"},
+      {">&-", "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Redirection);
+    TAppFolder app;
+    TRunOptions options;
+    options.WorkingFolder = app.Path("");
+    const auto result = RunProgram(
+        "/bin/sh", {"-c", std::string("exec \"$0\" --file - ") + c.Redirection, app.Path("quenvar")}, options);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.StandardError,
+              std::string("quenvar: Cannot write the list to standard output: ") + c.Reason + "\n");
+    EXPECT_FALSE(app.Exists("-"));
+  }
+}
+
 TEST(BatchMode, SetChangesTheSettingsOfThisRun) {
   // The file asks for three passwords of twelve; each case overrides some of it.
   const std::string file = settingsWith("NumberOfPasswords=3\r\nPasswordLength=12\r\n");

@@ -63,6 +63,24 @@ std::string unknownKeyName(const std::string& KeyValue) {
   return key.find_first_not_of(" \t") == std::string::npos ? KeyValue : key;
 }
 
+// Why Settings did not take a --set, or nothing when it did.
+std::optional<std::string> refusedSet(TSettings::TApplyResult Result, const std::string& KeyValue) {
+  using enum TSettings::TApplyResult;
+  switch (Result) {
+    case Applied:
+      return std::nullopt;
+    case MissingEquals:
+      return FormatMessage(ResString(rs::sSetMissingEquals), KeyValue);
+    case UnknownKey:
+      return FormatMessage(ResString(rs::sSetUnknownKey), unknownKeyName(KeyValue));
+    case NotANumber:
+      return FormatMessage(ResString(rs::sSetNeedsNumber), KeyValue);
+    case NotAFlag:
+      return FormatMessage(ResString(rs::sSetNeedsFlag), KeyValue);
+  }
+  return std::nullopt;
+}
+
 // Checks the command line of a batch run and applies its --set overrides. Returns the exit code of
 // a command line that cannot run, after telling why.
 std::optional<int> refuseWrongCommandLine(const TCommandLine& CommandLine, TBatchMessages& Messages) {
@@ -89,15 +107,9 @@ std::optional<int> refuseWrongCommandLine(const TCommandLine& CommandLine, TBatc
       Messages.ShowError(FormatMessage(ResString(rs::sSetControlCharacter), ControlsEscaped(keyValue)));
       return ecInvalidParameters;
     }
-    switch (Settings.Apply(keyValue)) {
-      case TSettings::TApplyResult::Applied:
-        break;
-      case TSettings::TApplyResult::MissingEquals:
-        Messages.ShowError(FormatMessage(ResString(rs::sSetMissingEquals), keyValue));
-        return ecInvalidParameters;
-      case TSettings::TApplyResult::UnknownKey:
-        Messages.ShowError(FormatMessage(ResString(rs::sSetUnknownKey), unknownKeyName(keyValue)));
-        return ecInvalidParameters;
+    if (const std::optional<std::string> refused = refusedSet(Settings.Apply(keyValue), keyValue)) {
+      Messages.ShowError(*refused);
+      return ecInvalidParameters;
     }
   }
   return std::nullopt;
@@ -144,9 +156,9 @@ constexpr std::string_view kUsage =
     "  --file PATH       write the list to PATH, replacing the file as a whole; - writes it to\n"
     "                    standard output (a file named - is ./-)\n"
     "  --clipboard       put the list on the clipboard\n"
-    "  --set KEY=VALUE   use VALUE for the setting KEY of Settings.ini in this run only, read as\n"
-    "                    the file reads it and never saved; give it once per setting, such as\n"
-    "                    --set UseDigits=0 --set PasswordLength=16\n"
+    "  --set KEY=VALUE   use VALUE for the setting KEY of Settings.ini in this run only, never\n"
+    "                    saved; give it once per setting, such as --set UseDigits=0\n"
+    "                    --set PasswordLength=16 (numbers whole, switches 0 or 1)\n"
     "  --LANG=CODE       the language of the window and the messages, such as de or pt_BR\n"
     "                    (also --LANG CODE, anywhere on the command line)\n"
     "  -h, --help        print this text and end\n"
@@ -158,7 +170,7 @@ constexpr std::string_view kUsage =
     "Exit codes of --file and --clipboard:\n"
     "  0  the list was delivered\n"
     "  1  the settings allow no password, an argument is unknown, or a --set names no\n"
-    "     setting or has no \"=\"; nothing was written\n"
+    "     setting, has no \"=\" or a value its setting cannot take; nothing was written\n"
     "  2  no path after --file, or the list could not be written (to a file or standard\n"
     "     output) or put on the clipboard\n"
     "  3  Settings.ini exists but could not be read or understood; nothing was written\n"

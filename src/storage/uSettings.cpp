@@ -43,6 +43,7 @@ enum class TQuoting {
 // A field of the settings: one of the generation parameters, or one of the settings' own.
 template <class TValue, class TRecord>
 struct TField {
+  using TValueType = TValue;
   TValue TRecord::*Member;
   TQuoting Quoting = TQuoting::Plain;
 };
@@ -161,6 +162,24 @@ void readValue(TSettings& Target, const TKey& Key, const std::string& Value) {
   std::visit([&](const auto& f) { readInto(Target, f.Member, f.Quoting, Value); }, Key.Field);
 }
 
+// Whether a typed value is one a field of that kind can hold: the file passes over what does not
+// fit, but a value typed on the command line must not be dropped without a word.
+template <class TValue>
+TSettings::TApplyResult strictFit(const std::string& Value) {
+  using enum TSettings::TApplyResult;
+  if constexpr (std::is_same_v<TValue, bool>)
+    return Value == "0" || Value == "1" ? Applied : NotAFlag;
+  else if constexpr (std::is_same_v<TValue, int32_t>)
+    return storage::ParseInt32(Value) ? Applied : NotANumber;
+  else
+    return Applied;
+}
+
+TSettings::TApplyResult strictFit(const TKey& Key, const std::string& Value) {
+  return std::visit([&](const auto& f) { return strictFit<typename std::decay_t<decltype(f)>::TValueType>(Value); },
+                    Key.Field);
+}
+
 // Whether Text is UTF-8 without NUL characters: anything else is some other encoding or no text.
 bool isPlainUtf8(std::string_view Text) {
   const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
@@ -254,6 +273,7 @@ TSettings::TApplyResult TSettings::Apply(std::string_view KeyValue) {
   if (!entry) return TApplyResult::MissingEquals;
   const TKey* key = findKey(entry->first);
   if (!key) return TApplyResult::UnknownKey;
+  if (const TApplyResult fit = strictFit(*key, entry->second); fit != TApplyResult::Applied) return fit;
   readValue(*this, *key, entry->second);
   return TApplyResult::Applied;
 }

@@ -34,10 +34,12 @@ class TSettings : public TPwdGenParams {
   // that does not fit its field leaves that field as it was, except the location, which a missing
   // key clears.
   bool Load(const std::string& FilePath);
-  enum class TApplyResult { Applied, UnknownKey, MissingEquals };
-  // Reads one "Key=Value" text as a line of section "General" of the file: key and value are
-  // split and stripped, the key matched and the value taken exactly as Load does, so a value that
-  // does not fit its field leaves it as it was.
+  enum class TApplyResult { Applied, UnknownKey, MissingEquals, NotANumber, NotAFlag };
+  // Reads one "Key=Value" text, typed by a person or a script, as a line of section "General" of
+  // the file: key and value are split and stripped, the key matched and a text unquoted as Load
+  // does. Unlike Load, it takes only a value its field can hold, changing nothing otherwise: a
+  // number is a sign and decimal digits within the 32-bit range (bounded later where it is used),
+  // a flag exactly 0 or 1; a text is anything.
   TApplyResult Apply(std::string_view KeyValue);
   // Writes the whole file anew with WriteFileAtomically, creating missing folders; a file that
   // already holds exactly these bytes is left untouched. False on any failure, with the reason in

@@ -350,6 +350,55 @@ TEST(Settings, EachClassAtLeastOnceIsWrittenOnlyWhenOn) {
   EXPECT_FALSE(written.EachClassAtLeastOnce);
 }
 
+// --set is typed by a person or a script: a value its key cannot take is refused and changes
+// nothing, where the file would be read leniently.
+struct TApplyCase {
+  const char* Name;
+  const char* KeyValue;
+  TSettings::TApplyResult Result;
+  std::function<std::string(const TSettings&)> Field;
+  std::string Expected;
+};
+
+using enum TSettings::TApplyResult;
+const TApplyCase applyCases[] = {
+    {"Number", "PasswordLength=24", Applied, passwordLength, "24"},
+    {"NumberWithSignAndBlanks", " passwordlength = -3 ", Applied, passwordLength, "-3"},
+    {"NumberBeyondTheBoundsOfARun", "PasswordLength=5000", Applied, passwordLength, "5000"},
+    {"SmallestNumber", "PasswordLength=-2147483648", Applied, passwordLength, "-2147483648"},
+    {"NumberWithLetters", "PasswordLength=24x", NotANumber, passwordLength, "10"},
+    {"EmptyNumber", "PasswordLength=", NotANumber, passwordLength, "10"},
+    {"NumberBeyond32Bits", "PasswordLength=2147483648", NotANumber, passwordLength, "10"},
+    {"NumberWithADecimalPoint", "PasswordLength=12.0", NotANumber, passwordLength, "10"},
+    {"QuotedNumber", "PasswordLength=\"12\"", NotANumber, passwordLength, "10"},
+    {"ClipboardTimeWithAUnit", "ClearClipboardAfter=30s", NotANumber, clearClipboardAfter, "0"},
+    {"FlagZero", "UseDigits=0", Applied, useDigits, "false"},
+    {"FlagWithBlanks", "UseDigits = 0 ", Applied, useDigits, "false"},
+    {"FlagAsAWord", "UseDigits=true", NotAFlag, useDigits, "true"},
+    {"FlagStartingWithZero", "UseDigits=01", NotAFlag, useDigits, "true"},
+    {"FlagStartingWithOne", "UseDigits=10", NotAFlag, useDigits, "true"},
+    {"EmptyFlag", "UseDigits=", NotAFlag, useDigits, "true"},
+    {"EmptyText", "WordDelimiter=", Applied, wordDelimiter, ""},
+    {"QuotedText", "WordDelimiter=\" + \"", Applied, wordDelimiter, " + "},
+    {"TextOfAnyKind", "CustomChars=true 24x", Applied, customChars, "true 24x"},
+    {"UnknownKey", "PasswordLenght=24", UnknownKey, passwordLength, "10"},
+    {"NoEquals", "PasswordLength", MissingEquals, passwordLength, "10"},
+};
+
+class SettingsApply : public testing::TestWithParam<TApplyCase> {};
+
+TEST_P(SettingsApply, TakesOnlyAValueItsKeyCanHold) {
+  const TApplyCase& c = GetParam();
+  TSettings settings = withDefaults();
+  EXPECT_EQ(settings.Apply(c.KeyValue), c.Result);
+  EXPECT_EQ(c.Field(settings), c.Expected);
+  if (c.Result != Applied) {
+    EXPECT_EQ(savedText(settings), defaultFile);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsApply, testing::ValuesIn(applyCases), rowName);
+
 TEST(Settings, ValueEndingWithABackslashDoesNotSwallowTheNextLine) {
   TSettings settings = withDefaults();
   ASSERT_TRUE(settings.Load(dataFile("settings_backslash_value.ini")));

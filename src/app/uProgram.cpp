@@ -77,6 +77,8 @@ std::optional<std::string> refusedSet(TSettings::TApplyResult Result, const std:
       return FormatMessage(ResString(rs::sSetNeedsNumber), KeyValue);
     case NotAFlag:
       return FormatMessage(ResString(rs::sSetNeedsFlag), KeyValue);
+    case NotALineBreak:
+      return FormatMessage(ResString(rs::sSetNeedsLineBreak), KeyValue);
   }
   return std::nullopt;
 }
@@ -125,8 +127,8 @@ int generateInto(const TCommandLine& CommandLine, TBatchMessages& messages,
   try {
     const TPwdGenParams params = ParamsFromSettings();
     const bool generated = CommandLine.Mode == TRunMode::File
-                               ? GenerateToFile(params, CommandLine.OutputPath, messages)
-                               : GenerateToClipboard(params, ClipboardClearSeconds(), messages);
+                               ? GenerateToFile(params, CommandLine.OutputPath, Settings.LineBreak, messages)
+                               : GenerateToClipboard(params, ClipboardClearSeconds(), Settings.LineBreak, messages);
     return generated ? ecSuccess : ecInvalidParameters;
   } catch (const EClipboardError& error) {
     messages.ShowError(error.what());
@@ -151,7 +153,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Quenvar generates passwords and passphrases. Without a switch it opens its window; --file and\n"
     "--clipboard make one list with the saved settings, as changed by any --set, and end, without\n"
-    "a window.\n"
+    "a window. Lines end with CR LF; --set LineBreak=LF ends them with LF alone.\n"
     "\n"
     "  --file PATH       write the list to PATH, replacing the file as a whole; - writes it to\n"
     "                    standard output (a file named - is ./-)\n"

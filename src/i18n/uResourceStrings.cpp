@@ -31,6 +31,7 @@ constexpr std::array kResourceStrings{
                     "A control character (such as a line break) in the argument of --set: %s"},
     TResourceString{rs::sSetNeedsNumber, "A whole number from -2147483648 to 2147483647 is needed in --set: %s"},
     TResourceString{rs::sSetNeedsFlag, "0 or 1 is needed in --set: %s"},
+    TResourceString{rs::sSetNeedsLineBreak, "CRLF or LF is needed in --set: %s"},
     TResourceString{rs::sUnknownArgument, "Unknown argument: %s (quenvar --help lists the accepted ones)"},
     TResourceString{rs::sLanguageMissingArgument, "%s needs a language code, such as de or pt_BR"},
     TResourceString{rs::sStandardOutputNotWritten, "Cannot write the list to standard output: %s"},

@@ -41,6 +41,7 @@ inline constexpr std::string_view sSetControlCharacter = "uprogram.ssetcontrolch
 // A --set whose value its key cannot take; the argument as typed stands where "%s" is.
 inline constexpr std::string_view sSetNeedsNumber = "uprogram.ssetneedsnumber";
 inline constexpr std::string_view sSetNeedsFlag = "uprogram.ssetneedsflag";
+inline constexpr std::string_view sSetNeedsLineBreak = "uprogram.ssetneedslinebreak";
 inline constexpr std::string_view sUnknownArgument = "uprogram.sunknownargument";
 inline constexpr std::string_view sLanguageMissingArgument = "uprogram.slanguagemissingargument";
 // A list for standard output that could not be written there; the system's reason stands where

@@ -54,7 +54,7 @@ constexpr bool isParamField<TField<TValue, TPwdGenParams>> = true;
 
 using TFieldOf =
     std::variant<TField<bool, TPwdGenParams>, TField<int32_t, TPwdGenParams>, TField<std::string, TPwdGenParams>,
-                 TField<int32_t, TSettings>, TField<std::string, TSettings>>;
+                 TField<int32_t, TSettings>, TField<std::string, TSettings>, TField<TLineBreak, TSettings>>;
 struct TKey {
   std::string_view Name;
   TFieldOf Field;
@@ -87,6 +87,7 @@ const TKey generalKeys[] = {
     {"AddRandomDigitAndSymbol", TField<bool, TPwdGenParams>{&TPwdGenParams::AddRandomDigitAndSymbol}},
     {"ClearClipboardAfter", TField<int32_t, TSettings>{&TSettings::ClearClipboardAfter}, true},
     {"EachClassAtLeastOnce", TField<bool, TPwdGenParams>{&TPwdGenParams::EachClassAtLeastOnce}, true},
+    {"LineBreak", TField<TLineBreak, TSettings>{&TSettings::LineBreak}, true},
 };
 
 // The settings as a new file has them: every field at its initial value.
@@ -144,6 +145,16 @@ std::string unquotedValue(std::string_view value) {
   return result;
 }
 
+std::optional<TLineBreak> parseLineBreak(std::string_view Text) {
+  if (storage::SameIniName(Text, "CRLF")) return TLineBreak::CRLF;
+  if (storage::SameIniName(Text, "LF")) return TLineBreak::LF;
+  return std::nullopt;
+}
+
+std::string lineBreakName(TLineBreak LineBreak) {
+  return LineBreak == TLineBreak::LF ? "LF" : "CRLF";
+}
+
 // A value of the file into its field; one that does not fit leaves the field as it was.
 template <class TRecord>
 void readInto(TSettings& Target, bool TRecord::*Member, TQuoting, const std::string& Value) {
@@ -156,6 +167,10 @@ void readInto(TSettings& Target, int32_t TRecord::*Member, TQuoting, const std::
 template <class TRecord>
 void readInto(TSettings& Target, std::string TRecord::*Member, TQuoting Quoting, const std::string& Value) {
   Target.*Member = Quoting == TQuoting::Plain ? Value : unquotedValue(Value);
+}
+template <class TRecord>
+void readInto(TSettings& Target, TLineBreak TRecord::*Member, TQuoting, const std::string& Value) {
+  if (const auto parsed = parseLineBreak(Value)) Target.*Member = *parsed;
 }
 
 void readValue(TSettings& Target, const TKey& Key, const std::string& Value) {
@@ -171,6 +186,8 @@ TSettings::TApplyResult strictFit(const std::string& Value) {
     return Value == "0" || Value == "1" ? Applied : NotAFlag;
   else if constexpr (std::is_same_v<TValue, int32_t>)
     return storage::ParseInt32(Value) ? Applied : NotANumber;
+  else if constexpr (std::is_same_v<TValue, TLineBreak>)
+    return parseLineBreak(Value) ? Applied : NotALineBreak;
   else
     return Applied;
 }
@@ -236,6 +253,8 @@ std::string valueText(const TSettings& Source, const TKey& Key) {
           return std::string(value ? "1" : "0");
         else if constexpr (std::is_same_v<TValue, int32_t>)
           return std::to_string(value);
+        else if constexpr (std::is_same_v<TValue, TLineBreak>)
+          return lineBreakName(value);
         else
           return needsQuotes(value, f.Quoting) ? quotedValue(value) : value;
       },

@@ -645,7 +645,7 @@ void TFormMain::ActionSavePasswordsExecute() {
       BuildDialogFilter({ResString(rs::sFilterTextFiles), ResString(rs::sFilterAllFiles)}, {"*.txt", "*.*"}));
   const std::optional<QString> chosen = askSaveFileName(filter, suffix);
   if (!chosen || chosen->isEmpty()) return;
-  SavePasswordList(FromQString(WithDefaultSuffix(*chosen, suffix)), PasswordLines());
+  SavePasswordList(FromQString(WithDefaultSuffix(*chosen, suffix)), PasswordLines(), Settings.LineBreak);
 }
 
 QWidget* TFormMain::selectAllTarget() const {

@@ -648,6 +648,35 @@ TEST(BatchMode, AStandardOutputThatCannotBeWrittenFails) {
   }
 }
 
+// LineBreak=LF ends each password with LF alone, for scripts that capture the list: from the
+// settings file or from --set, to a file or to standard output.
+TEST(BatchMode, LineBreakLFEndsEachPasswordWithLFAlone) {
+  const std::regex endedByLF("([A-Za-z2-9]{10}\n){3}");
+  const std::regex endedByCRLF("([A-Za-z2-9]{10}\r\n){3}");
+  TAppFolder app;
+  const std::string file = settingsWith("NumberOfPasswords=3\r\nLineBreak=LF\r\n");
+  app.Write("Settings.ini", file);
+  auto result = app.Run({"--file", "out.txt"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_TRUE(std::regex_match(app.Read("out.txt"), endedByLF)) << app.Read("out.txt");
+  EXPECT_NE(app.Read("Settings.ini").find("\r\nLineBreak=LF\r\n"), std::string::npos) << app.Read("Settings.ini");
+
+  result = app.Run({"--file", "-"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_TRUE(std::regex_match(result.StandardOutput, endedByLF)) << result.StandardOutput;
+
+  result = app.Run({"--file", "-", "--set", "linebreak=crlf"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_TRUE(std::regex_match(result.StandardOutput, endedByCRLF)) << result.StandardOutput;
+
+  // Given with --set, it holds for this run only.
+  TAppFolder fresh;
+  result = fresh.Run({"--file", "-", "--set", "LineBreak=LF", "--set", "NumberOfPasswords=3"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_TRUE(std::regex_match(result.StandardOutput, endedByLF)) << result.StandardOutput;
+  EXPECT_EQ(fresh.Read("Settings.ini"), ReadTestData("settings_default.ini"));
+}
+
 TEST(BatchMode, SetChangesTheSettingsOfThisRun) {
   // The file asks for three passwords of twelve; each case overrides some of it.
   const std::string file = settingsWith("NumberOfPasswords=3\r\nPasswordLength=12\r\n");
@@ -792,6 +821,8 @@ TEST(BatchMode, AWrongSetStopsTheRunBeforeAnythingIsWritten) {
       {"ClipboardFlag",
        {"--clipboard", "--set", "EachClassAtLeastOnce=on"},
        "0 or 1 is needed in --set: EachClassAtLeastOnce=on"},
+      {"LineBreakCR", {"--file", "out.txt", "--set", "LineBreak=CR"}, "CRLF or LF is needed in --set: LineBreak=CR"},
+      {"LineBreakEscaped", {"--file", "-", "--set", "LineBreak=\\n"}, "CRLF or LF is needed in --set: LineBreak=\\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

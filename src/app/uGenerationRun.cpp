@@ -1,6 +1,10 @@
 #include "app/uGenerationRun.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "app/uMessages.h"
@@ -79,6 +83,21 @@ void trimListEnd(std::vector<std::string>& Lines) {
   }
 }
 
+std::string_view lineEnd(TLineBreak LineBreak) {
+  return LineBreak == TLineBreak::LF ? "\n" : "\r\n";
+}
+
+// All of Bytes to standard output, written past interruptions and partial writes.
+void writeStandardOutput(std::string_view Bytes) {
+  for (size_t done = 0; done < Bytes.size();) {
+    const ssize_t written = ::write(STDOUT_FILENO, Bytes.data() + done, Bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0)
+      throw EStandardOutputError(FormatMessage(ResString(rs::sStandardOutputNotWritten), std::strerror(errno)));
+    done += static_cast<size_t>(written);
+  }
+}
+
 }  // namespace
 
 TPwdGenParams BoundedForGeneration(const TPwdGenParams& Params) {
@@ -142,10 +161,14 @@ bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Li
   return true;
 }
 
-bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessageSink& Messages) {
+bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TLineBreak LineBreak,
+                    TMessageSink& Messages) {
   std::vector<std::string> lines;
   if (!GeneratePasswords(Params, lines, Messages)) return false;
-  SavePasswordList(Path, lines);
+  if (Path == kStandardOutputPath)
+    writeStandardOutput(PasswordListBytes(lines, LineBreak));
+  else
+    SavePasswordList(Path, lines, LineBreak);
   return true;
 }
 
@@ -153,26 +176,23 @@ int32_t ClipboardClearSeconds() {
   return std::clamp(Settings.ClearClipboardAfter, 0, 3600);
 }
 
-bool GenerateToClipboard(const TPwdGenParams& Params, int32_t ClearAfterSeconds, TMessageSink& Messages) {
+bool GenerateToClipboard(const TPwdGenParams& Params, int32_t ClearAfterSeconds, TLineBreak LineBreak,
+                         TMessageSink& Messages) {
   std::vector<std::string> lines;
   if (!GeneratePasswords(Params, lines, Messages)) return false;
-  TUiLibrary::HandToClipboard(PasswordListText(lines), ClearAfterSeconds);
+  TUiLibrary::HandToClipboard(PasswordListText(lines, LineBreak), ClearAfterSeconds);
   return true;
 }
 
-std::string PasswordListText(const std::vector<std::string>& Lines) {
-  return LinesToText(Lines);
+std::string PasswordListText(const std::vector<std::string>& Lines, TLineBreak LineBreak) {
+  return LinesToText(Lines, lineEnd(LineBreak));
 }
 
-void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines) {
-  std::string text;
-  size_t size = 0;
-  for (const auto& line : Lines) size += line.size() + 2;
-  text.reserve(size);
-  for (const auto& line : Lines) {
-    text += line;
-    text += "\r\n";
-  }
+std::string PasswordListBytes(const std::vector<std::string>& Lines, TLineBreak LineBreak) {
+  if (Lines.empty()) return {};
+  return PasswordListText(Lines, LineBreak).append(lineEnd(LineBreak));
+}
 
-  WriteOutputFile(Path, text);
+void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines, TLineBreak LineBreak) {
+  WriteOutputFile(Path, PasswordListBytes(Lines, LineBreak));
 }

@@ -3,10 +3,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/uPasswordGenerator.h"
 #include "storage/uPwdGenParams.h"
+#include "storage/uSettings.h"
 
 class TMessageSink;
 
@@ -31,10 +33,19 @@ std::string WordListFileOf(const TPwdGenParams& Params, TMessageSink& Messages);
 // generator could be made. Errors raised while generating reach the caller.
 bool GeneratePasswords(const TPwdGenParams& Params, std::vector<std::string>& Lines, TMessageSink& Messages);
 
-// Generates one batch and, only when that succeeded, writes it to Path as a saved password list.
-// Returns false when no generator could be made (the file is left untouched); raises
-// EFileError when the file cannot be written.
-bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TMessageSink& Messages);
+// The output path that stands for standard output; a file of that name is reached as "./-".
+inline constexpr std::string_view kStandardOutputPath = "-";
+
+// Generates one batch and, only when that succeeded, writes it to Path as a saved password list
+// with LineBreak, or to standard output when Path is kStandardOutputPath. Returns false when no
+// generator could be made (nothing is written); raises EFileError when the file cannot be written
+// and EStandardOutputError when standard output cannot.
+bool GenerateToFile(const TPwdGenParams& Params, const std::string& Path, TLineBreak LineBreak, TMessageSink& Messages);
+
+class EStandardOutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // How long text put on the clipboard stays there, in seconds, 0 for as long as no other program
 // takes it over: the saved ClearClipboardAfter, bounded to 0..3600.
@@ -43,19 +54,24 @@ int32_t ClipboardClearSeconds();
 // Generates one batch and, only when that succeeded, leaves it on the clipboard, also after this
 // program ends, for ClearAfterSeconds (0: until another program takes the clipboard over). Returns
 // false when no generator could be made (the clipboard is left alone); raises EClipboardError when
-// the clipboard cannot be set.
-bool GenerateToClipboard(const TPwdGenParams& Params, int32_t ClearAfterSeconds, TMessageSink& Messages);
+// the clipboard cannot be set. The passwords are joined by LineBreak.
+bool GenerateToClipboard(const TPwdGenParams& Params, int32_t ClearAfterSeconds, TLineBreak LineBreak,
+                         TMessageSink& Messages);
 
 class EClipboardError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// The clipboard text of a list: the lines joined by CR LF, no line break after the last.
-std::string PasswordListText(const std::vector<std::string>& Lines);
+// The clipboard text of a list: the lines joined by LineBreak, none after the last.
+std::string PasswordListText(const std::vector<std::string>& Lines, TLineBreak LineBreak);
 
-// A saved password list: each line in UTF-8 followed by CR LF, no byte-order mark, written with
+// The bytes of a saved password list, as SavePasswordList writes them: each line followed by
+// LineBreak.
+std::string PasswordListBytes(const std::vector<std::string>& Lines, TLineBreak LineBreak);
+
+// A saved password list: each line in UTF-8 followed by LineBreak, no byte-order mark, written with
 // WriteOutputFile: an existing file is replaced as a whole or kept whole on failure, a new one is
 // readable by its owner only, someone else's file in a shared folder is refused. Raises
 // EFileError on failure.
-void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines);
+void SavePasswordList(const std::string& Path, const std::vector<std::string>& Lines, TLineBreak LineBreak);

@@ -63,6 +63,26 @@ std::string unknownKeyName(const std::string& KeyValue) {
   return key.find_first_not_of(" \t") == std::string::npos ? KeyValue : key;
 }
 
+// Why Settings did not take a --set, or nothing when it did.
+std::optional<std::string> refusedSet(TSettings::TApplyResult Result, const std::string& KeyValue) {
+  using enum TSettings::TApplyResult;
+  switch (Result) {
+    case Applied:
+      return std::nullopt;
+    case MissingEquals:
+      return FormatMessage(ResString(rs::sSetMissingEquals), KeyValue);
+    case UnknownKey:
+      return FormatMessage(ResString(rs::sSetUnknownKey), unknownKeyName(KeyValue));
+    case NotANumber:
+      return FormatMessage(ResString(rs::sSetNeedsNumber), KeyValue);
+    case NotAFlag:
+      return FormatMessage(ResString(rs::sSetNeedsFlag), KeyValue);
+    case NotALineBreak:
+      return FormatMessage(ResString(rs::sSetNeedsLineBreak), KeyValue);
+  }
+  return std::nullopt;
+}
+
 // Checks the command line of a batch run and applies its --set overrides. Returns the exit code of
 // a command line that cannot run, after telling why.
 std::optional<int> refuseWrongCommandLine(const TCommandLine& CommandLine, TBatchMessages& Messages) {
@@ -89,15 +109,9 @@ std::optional<int> refuseWrongCommandLine(const TCommandLine& CommandLine, TBatc
       Messages.ShowError(FormatMessage(ResString(rs::sSetControlCharacter), ControlsEscaped(keyValue)));
       return ecInvalidParameters;
     }
-    switch (Settings.Apply(keyValue)) {
-      case TSettings::TApplyResult::Applied:
-        break;
-      case TSettings::TApplyResult::MissingEquals:
-        Messages.ShowError(FormatMessage(ResString(rs::sSetMissingEquals), keyValue));
-        return ecInvalidParameters;
-      case TSettings::TApplyResult::UnknownKey:
-        Messages.ShowError(FormatMessage(ResString(rs::sSetUnknownKey), unknownKeyName(keyValue)));
-        return ecInvalidParameters;
+    if (const std::optional<std::string> refused = refusedSet(Settings.Apply(keyValue), keyValue)) {
+      Messages.ShowError(*refused);
+      return ecInvalidParameters;
     }
   }
   return std::nullopt;
@@ -113,13 +127,16 @@ int generateInto(const TCommandLine& CommandLine, TBatchMessages& messages,
   try {
     const TPwdGenParams params = ParamsFromSettings();
     const bool generated = CommandLine.Mode == TRunMode::File
-                               ? GenerateToFile(params, CommandLine.OutputPath, messages)
-                               : GenerateToClipboard(params, ClipboardClearSeconds(), messages);
+                               ? GenerateToFile(params, CommandLine.OutputPath, Settings.LineBreak, messages)
+                               : GenerateToClipboard(params, ClipboardClearSeconds(), Settings.LineBreak, messages);
     return generated ? ecSuccess : ecInvalidParameters;
   } catch (const EClipboardError& error) {
     messages.ShowError(error.what());
     return ecOutputFile;
   } catch (const EFileError& error) {
+    messages.ShowError(error.what());
+    return ecOutputFile;
+  } catch (const EStandardOutputError& error) {
     messages.ShowError(error.what());
     return ecOutputFile;
   } catch (const std::exception& error) {
@@ -136,13 +153,14 @@ constexpr std::string_view kUsage =
     "\n"
     "Quenvar generates passwords and passphrases. Without a switch it opens its window; --file and\n"
     "--clipboard make one list with the saved settings, as changed by any --set, and end, without\n"
-    "a window.\n"
+    "a window. Lines end with CR LF; --set LineBreak=LF ends them with LF alone.\n"
     "\n"
-    "  --file PATH       write the list to PATH, replacing the file as a whole\n"
+    "  --file PATH       write the list to PATH, replacing the file as a whole; - writes it to\n"
+    "                    standard output (a file named - is ./-)\n"
     "  --clipboard       put the list on the clipboard\n"
-    "  --set KEY=VALUE   use VALUE for the setting KEY of Settings.ini in this run only, read as\n"
-    "                    the file reads it and never saved; give it once per setting, such as\n"
-    "                    --set UseDigits=0 --set PasswordLength=16\n"
+    "  --set KEY=VALUE   use VALUE for the setting KEY of Settings.ini in this run only, never\n"
+    "                    saved; give it once per setting, such as --set UseDigits=0\n"
+    "                    --set PasswordLength=16 (numbers whole, switches 0 or 1)\n"
     "  --LANG=CODE       the language of the window and the messages, such as de or pt_BR\n"
     "                    (also --LANG CODE, anywhere on the command line)\n"
     "  -h, --help        print this text and end\n"
@@ -154,8 +172,9 @@ constexpr std::string_view kUsage =
     "Exit codes of --file and --clipboard:\n"
     "  0  the list was delivered\n"
     "  1  the settings allow no password, an argument is unknown, or a --set names no\n"
-    "     setting or has no \"=\"; nothing was written\n"
-    "  2  no path after --file, or the list could not be written or put on the clipboard\n"
+    "     setting, has no \"=\" or a value its setting cannot take; nothing was written\n"
+    "  2  no path after --file, or the list could not be written (to a file or standard\n"
+    "     output) or put on the clipboard\n"
     "  3  Settings.ini exists but could not be read or understood; nothing was written\n"
     "  4  any other error\n"
     "\n"

@@ -101,13 +101,13 @@ bool LinesAreUnique(const std::vector<std::string>& List, bool SkipEmpty, std::s
   return false;
 }
 
-std::string LinesToText(const std::vector<std::string>& Lines) {
+std::string LinesToText(const std::vector<std::string>& Lines, std::string_view Separator) {
   std::string text;
   size_t size = 0;
-  for (const auto& line : Lines) size += line.size() + 2;
+  for (const auto& line : Lines) size += line.size() + Separator.size();
   text.reserve(size);
   for (size_t i = 0; i < Lines.size(); ++i) {
-    if (i > 0) text += "\r\n";
+    if (i > 0) text += Separator;
     text += Lines[i];
   }
   return text;

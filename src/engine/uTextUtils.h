@@ -21,5 +21,5 @@ void ListToRandomCase(std::vector<std::string>& List);
 // list that has a twin somewhere in it. With SkipEmpty, empty lines never count as twins.
 bool LinesAreUnique(const std::vector<std::string>& List, bool SkipEmpty, std::string& Duplicate);
 
-// The text form of a list: the lines joined by CR LF.
-std::string LinesToText(const std::vector<std::string>& Lines);
+// The text form of a list: the lines joined by Separator, CR LF unless told otherwise.
+std::string LinesToText(const std::vector<std::string>& Lines, std::string_view Separator = "\r\n");

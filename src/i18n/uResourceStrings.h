@@ -38,8 +38,15 @@ inline constexpr std::string_view sSetUnknownKey = "uprogram.ssetunknownkey";
 inline constexpr std::string_view sSetMissingEquals = "uprogram.ssetmissingequals";
 inline constexpr std::string_view sSetMissingArgument = "uprogram.ssetmissingargument";
 inline constexpr std::string_view sSetControlCharacter = "uprogram.ssetcontrolcharacter";
+// A --set whose value its key cannot take; the argument as typed stands where "%s" is.
+inline constexpr std::string_view sSetNeedsNumber = "uprogram.ssetneedsnumber";
+inline constexpr std::string_view sSetNeedsFlag = "uprogram.ssetneedsflag";
+inline constexpr std::string_view sSetNeedsLineBreak = "uprogram.ssetneedslinebreak";
 inline constexpr std::string_view sUnknownArgument = "uprogram.sunknownargument";
 inline constexpr std::string_view sLanguageMissingArgument = "uprogram.slanguagemissingargument";
+// A list for standard output that could not be written there; the system's reason stands where
+// "%s" is.
+inline constexpr std::string_view sStandardOutputNotWritten = "ugenerationrun.sstandardoutputnotwritten";
 // The settings dialog's clipboard time, with plural forms: the number box stands where "%s" is.
 inline constexpr std::string_view sClearClipboardAfter = "fsettings.sclearclipboardafter";
 inline constexpr std::string_view sClearClipboardNever = "fsettings.sclearclipboardnever";

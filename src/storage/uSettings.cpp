@@ -43,6 +43,7 @@ enum class TQuoting {
 // A field of the settings: one of the generation parameters, or one of the settings' own.
 template <class TValue, class TRecord>
 struct TField {
+  using TValueType = TValue;
   TValue TRecord::*Member;
   TQuoting Quoting = TQuoting::Plain;
 };
@@ -53,7 +54,7 @@ constexpr bool isParamField<TField<TValue, TPwdGenParams>> = true;
 
 using TFieldOf =
     std::variant<TField<bool, TPwdGenParams>, TField<int32_t, TPwdGenParams>, TField<std::string, TPwdGenParams>,
-                 TField<int32_t, TSettings>, TField<std::string, TSettings>>;
+                 TField<int32_t, TSettings>, TField<std::string, TSettings>, TField<TLineBreak, TSettings>>;
 struct TKey {
   std::string_view Name;
   TFieldOf Field;
@@ -86,6 +87,7 @@ const TKey generalKeys[] = {
     {"AddRandomDigitAndSymbol", TField<bool, TPwdGenParams>{&TPwdGenParams::AddRandomDigitAndSymbol}},
     {"ClearClipboardAfter", TField<int32_t, TSettings>{&TSettings::ClearClipboardAfter}, true},
     {"EachClassAtLeastOnce", TField<bool, TPwdGenParams>{&TPwdGenParams::EachClassAtLeastOnce}, true},
+    {"LineBreak", TField<TLineBreak, TSettings>{&TSettings::LineBreak}, true},
 };
 
 // The settings as a new file has them: every field at its initial value.
@@ -143,6 +145,16 @@ std::string unquotedValue(std::string_view value) {
   return result;
 }
 
+std::optional<TLineBreak> parseLineBreak(std::string_view Text) {
+  if (storage::SameIniName(Text, "CRLF")) return TLineBreak::CRLF;
+  if (storage::SameIniName(Text, "LF")) return TLineBreak::LF;
+  return std::nullopt;
+}
+
+std::string lineBreakName(TLineBreak LineBreak) {
+  return LineBreak == TLineBreak::LF ? "LF" : "CRLF";
+}
+
 // A value of the file into its field; one that does not fit leaves the field as it was.
 template <class TRecord>
 void readInto(TSettings& Target, bool TRecord::*Member, TQuoting, const std::string& Value) {
@@ -156,9 +168,33 @@ template <class TRecord>
 void readInto(TSettings& Target, std::string TRecord::*Member, TQuoting Quoting, const std::string& Value) {
   Target.*Member = Quoting == TQuoting::Plain ? Value : unquotedValue(Value);
 }
+template <class TRecord>
+void readInto(TSettings& Target, TLineBreak TRecord::*Member, TQuoting, const std::string& Value) {
+  if (const auto parsed = parseLineBreak(Value)) Target.*Member = *parsed;
+}
 
 void readValue(TSettings& Target, const TKey& Key, const std::string& Value) {
   std::visit([&](const auto& f) { readInto(Target, f.Member, f.Quoting, Value); }, Key.Field);
+}
+
+// Whether a typed value is one a field of that kind can hold: the file passes over what does not
+// fit, but a value typed on the command line must not be dropped without a word.
+template <class TValue>
+TSettings::TApplyResult strictFit(const std::string& Value) {
+  using enum TSettings::TApplyResult;
+  if constexpr (std::is_same_v<TValue, bool>)
+    return Value == "0" || Value == "1" ? Applied : NotAFlag;
+  else if constexpr (std::is_same_v<TValue, int32_t>)
+    return storage::ParseInt32(Value) ? Applied : NotANumber;
+  else if constexpr (std::is_same_v<TValue, TLineBreak>)
+    return parseLineBreak(Value) ? Applied : NotALineBreak;
+  else
+    return Applied;
+}
+
+TSettings::TApplyResult strictFit(const TKey& Key, const std::string& Value) {
+  return std::visit([&](const auto& f) { return strictFit<typename std::decay_t<decltype(f)>::TValueType>(Value); },
+                    Key.Field);
 }
 
 // Whether Text is UTF-8 without NUL characters: anything else is some other encoding or no text.
@@ -217,6 +253,8 @@ std::string valueText(const TSettings& Source, const TKey& Key) {
           return std::string(value ? "1" : "0");
         else if constexpr (std::is_same_v<TValue, int32_t>)
           return std::to_string(value);
+        else if constexpr (std::is_same_v<TValue, TLineBreak>)
+          return lineBreakName(value);
         else
           return needsQuotes(value, f.Quoting) ? quotedValue(value) : value;
       },
@@ -254,6 +292,7 @@ TSettings::TApplyResult TSettings::Apply(std::string_view KeyValue) {
   if (!entry) return TApplyResult::MissingEquals;
   const TKey* key = findKey(entry->first);
   if (!key) return TApplyResult::UnknownKey;
+  if (const TApplyResult fit = strictFit(*key, entry->second); fit != TApplyResult::Applied) return fit;
   readValue(*this, *key, entry->second);
   return TApplyResult::Applied;
 }

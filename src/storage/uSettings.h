@@ -10,8 +10,11 @@
 #include "storage/uPwdGenParams.h"
 #include "storage/uTextFile.h"
 
+// How the lines of a password list end, in a saved list, on standard output and on the clipboard.
+enum class TLineBreak { CRLF, LF };
+
 // Every parameter that survives from one run to the next, stored in Settings.ini: section
-// "General" holds one key per field, named as the field (the generation parameters and the three
+// "General" holds one key per field, named as the field (the generation parameters and the four
 // below); section "Location" holds "Main", the text of FormLocation. A field's initial value is its
 // default. Adding a setting is one field here or in TPwdGenParams and one row in the key table,
 // which reading, writing, --set, the completion's key list and the window all follow.
@@ -22,6 +25,8 @@ class TSettings : public TPwdGenParams {
   // Seconds after which text the program put on the clipboard is taken off it again; 0 never.
   // Bounded to 0..3600 where it is used (ClipboardClearSeconds), like the other counts.
   int32_t ClearClipboardAfter = 0;
+  // Written "CRLF" or "LF", in any letter case when read.
+  TLineBreak LineBreak = TLineBreak::CRLF;
   TFormLocationTracker FormLocation;
 
   // Every field to its default; the location cleared, remembering off.
@@ -34,10 +39,12 @@ class TSettings : public TPwdGenParams {
   // that does not fit its field leaves that field as it was, except the location, which a missing
   // key clears.
   bool Load(const std::string& FilePath);
-  enum class TApplyResult { Applied, UnknownKey, MissingEquals };
-  // Reads one "Key=Value" text as a line of section "General" of the file: key and value are
-  // split and stripped, the key matched and the value taken exactly as Load does, so a value that
-  // does not fit its field leaves it as it was.
+  enum class TApplyResult { Applied, UnknownKey, MissingEquals, NotANumber, NotAFlag, NotALineBreak };
+  // Reads one "Key=Value" text, typed by a person or a script, as a line of section "General" of
+  // the file: key and value are split and stripped, the key matched and a text unquoted as Load
+  // does. Unlike Load, it takes only a value its field can hold, changing nothing otherwise: a
+  // number is a sign and decimal digits within the 32-bit range (bounded later where it is used),
+  // a flag exactly 0 or 1, a line break CRLF or LF; a text is anything.
   TApplyResult Apply(std::string_view KeyValue);
   // Writes the whole file anew with WriteFileAtomically, creating missing folders; a file that
   // already holds exactly these bytes is left untouched. False on any failure, with the reason in

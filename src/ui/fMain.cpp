@@ -680,7 +680,7 @@ void TFormMain::ActionSavePasswordsExecute() {
   if (!chosen || chosen->isEmpty()) return;
   const QString path = WithDefaultSuffix(*chosen, suffix);
   const std::vector<std::string> lines = PasswordLines();
-  SavePasswordList(FromQString(path), lines);
+  SavePasswordList(FromQString(path), lines, Settings.LineBreak);
   m_saveDialogFolder = QFileInfo(path).absolutePath();
   showNotice(FormatMessage(ResPluralString(rs::sSavedPasswords, static_cast<unsigned long>(lines.size())),
                            {FromQString(InterfaceLocale().toString(static_cast<qulonglong>(lines.size()))),

@@ -603,6 +603,80 @@ TEST(BatchMode, VersionOnAFullStandardOutputFails) {
   EXPECT_EQ(result.StandardError, "quenvar: cannot write to standard output: No space left on device\n");
 }
 
+// "-" is standard output, as for any Unix tool: the list and nothing else goes there, messages go to
+// standard error, and a file of that name is still reached as "./-".
+TEST(BatchMode, ADashWritesTheListToStandardOutput) {
+  TAppFolder app;
+  auto result = app.Run({"--file", "-", "--set", "NumberOfPasswords=3"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_EQ(result.StandardError, "");
+  EXPECT_TRUE(std::regex_match(result.StandardOutput, std::regex("([A-Za-z2-9]{10}\r\n){3}"))) << result.StandardOutput;
+  EXPECT_FALSE(app.Exists("-"));
+  EXPECT_EQ(app.Read("Settings.ini"), ReadTestData("settings_default.ini"));
+
+  result = app.Run({"--file", "-", "--set", "UseLowerLetters=0", "--set", "UseUpperLetters=0", "--set", "UseDigits=0"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.StandardOutput, "");
+  EXPECT_EQ(result.StandardError,
+            "quenvar: Selected parameters do not allow any characters to be used for generation of passwords.\n");
+
+  result = app.Run({"--file", "./-"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_EQ(result.StandardOutput, "");
+  EXPECT_EQ(savedLines(app.Read("-")).size(), 5u);
+}
+
+TEST(BatchMode, AStandardOutputThatCannotBeWrittenFails) {
+  const struct {
+    const char* Redirection;
+    const char* Reason;
+  } cases[] = {
+      {">/dev/full", "No space left on device"},
+      {">&-", "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Redirection);
+    TAppFolder app;
+    TRunOptions options;
+    options.WorkingFolder = app.Path("");
+    const auto result = RunProgram(
+        "/bin/sh", {"-c", std::string("exec \"$0\" --file - ") + c.Redirection, app.Path("quenvar")}, options);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.StandardError,
+              std::string("quenvar: Cannot write the list to standard output: ") + c.Reason + "\n");
+    EXPECT_FALSE(app.Exists("-"));
+  }
+}
+
+// LineBreak=LF ends each password with LF alone, for scripts that capture the list: from the
+// settings file or from --set, to a file or to standard output.
+TEST(BatchMode, LineBreakLFEndsEachPasswordWithLFAlone) {
+  const std::regex endedByLF("([A-Za-z2-9]{10}\n){3}");
+  const std::regex endedByCRLF("([A-Za-z2-9]{10}\r\n){3}");
+  TAppFolder app;
+  const std::string file = settingsWith("NumberOfPasswords=3\r\nLineBreak=LF\r\n");
+  app.Write("Settings.ini", file);
+  auto result = app.Run({"--file", "out.txt"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_TRUE(std::regex_match(app.Read("out.txt"), endedByLF)) << app.Read("out.txt");
+  EXPECT_NE(app.Read("Settings.ini").find("\r\nLineBreak=LF\r\n"), std::string::npos) << app.Read("Settings.ini");
+
+  result = app.Run({"--file", "-"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_TRUE(std::regex_match(result.StandardOutput, endedByLF)) << result.StandardOutput;
+
+  result = app.Run({"--file", "-", "--set", "linebreak=crlf"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_TRUE(std::regex_match(result.StandardOutput, endedByCRLF)) << result.StandardOutput;
+
+  // Given with --set, it holds for this run only.
+  TAppFolder fresh;
+  result = fresh.Run({"--file", "-", "--set", "LineBreak=LF", "--set", "NumberOfPasswords=3"});
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+  EXPECT_TRUE(std::regex_match(result.StandardOutput, endedByLF)) << result.StandardOutput;
+  EXPECT_EQ(fresh.Read("Settings.ini"), ReadTestData("settings_default.ini"));
+}
+
 TEST(BatchMode, SetChangesTheSettingsOfThisRun) {
   // The file asks for three passwords of twelve; each case overrides some of it.
   const std::string file = settingsWith("NumberOfPasswords=3\r\nPasswordLength=12\r\n");
@@ -618,9 +692,8 @@ TEST(BatchMode, SetChangesTheSettingsOfThisRun) {
       {"QuotedValue", {"UseCustomFormat=1", "CustomFormat=\"4-*-4\""}, "[A-Za-z2-9]{4}-[A-Za-z2-9]{4}-[A-Za-z2-9]{4}"},
       {"KeyInAnyCaseWithBlanks", {" passwordlength = 7 "}, "[A-Za-z2-9]{7}"},
       {"TheLastOfAKeyWins", {"PasswordLength=5", "PasswordLength=6"}, "[A-Za-z2-9]{6}"},
-      {"UnreadableValueKeepsTheFiles", {"PasswordLength=abc"}, "[A-Za-z2-9]{12}"},
+      {"SignedNumber", {"PasswordLength=+8"}, "[A-Za-z2-9]{8}"},
       {"ClampedLikeTheFile", {"PasswordLength=5000"}, "[A-Za-z2-9]{1000}"},
-      {"EmptyBooleanKeepsTheFiles", {"UseDigits="}, "[A-Za-z2-9]{12}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -728,6 +801,28 @@ TEST(BatchMode, AWrongSetStopsTheRunBeforeAnythingIsWritten) {
        "--set needs an argument of the form Key=Value"},
       // The clipboard is never reached: there is no display here to fail on.
       {"Clipboard", {"--clipboard", "--set", "Colour=red"}, "Unknown setting in --set: Colour"},
+      // A value its key cannot take, which the settings file would pass over, named as typed.
+      {"NumberWithLetters",
+       {"--file", "out.txt", "--set", "PasswordLength=24x"},
+       "A whole number from -2147483648 to 2147483647 is needed in --set: PasswordLength=24x"},
+      {"EmptyNumber",
+       {"--file", "out.txt", "--set", "passwordlength = "},
+       "A whole number from -2147483648 to 2147483647 is needed in --set: passwordlength = "},
+      {"NumberBeyond32Bits",
+       {"--file", "out.txt", "--set", "NumberOfPasswords=99999999999"},
+       "A whole number from -2147483648 to 2147483647 is needed in --set: NumberOfPasswords=99999999999"},
+      {"FlagAsAWord", {"--file", "out.txt", "--set", "UseDigits=true"}, "0 or 1 is needed in --set: UseDigits=true"},
+      {"EmptyFlag",
+       {"--file", "out.txt", "--set", "UseDigits=1", "--set", "UseLowerLetters="},
+       "0 or 1 is needed in --set: UseLowerLetters="},
+      {"ToStandardOutput",
+       {"--file", "-", "--set", "AddRandomDigitAndSymbol=yes"},
+       "0 or 1 is needed in --set: AddRandomDigitAndSymbol=yes"},
+      {"ClipboardFlag",
+       {"--clipboard", "--set", "EachClassAtLeastOnce=on"},
+       "0 or 1 is needed in --set: EachClassAtLeastOnce=on"},
+      {"LineBreakCR", {"--file", "out.txt", "--set", "LineBreak=CR"}, "CRLF or LF is needed in --set: LineBreak=CR"},
+      {"LineBreakEscaped", {"--file", "-", "--set", "LineBreak=\\n"}, "CRLF or LF is needed in --set: LineBreak=\\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -735,19 +830,39 @@ TEST(BatchMode, AWrongSetStopsTheRunBeforeAnythingIsWritten) {
     const auto result = app.Run(c.Args);
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.StandardError, std::string("quenvar: ").append(c.Message).append("\n"));
+    EXPECT_EQ(result.StandardOutput, "");
     EXPECT_FALSE(app.Exists("out.txt"));
+    EXPECT_FALSE(app.Exists("-"));
+    EXPECT_FALSE(app.Exists("Settings.ini"));
   }
 
+  // A wrong value leaves an existing list and the settings file as they were.
+  TAppFolder kept;
+  kept.Write("out.txt", "previous list\r\n");
+  kept.Write("Settings.ini", settingsWith("PasswordLength=12\r\n"));
+  const auto refused = kept.Run({"--file", "out.txt", "--set", "PasswordLength=16", "--set", "UseDigits=true"});
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_EQ(kept.Read("out.txt"), "previous list\r\n");
+  EXPECT_EQ(kept.Read("Settings.ini"), settingsWith("PasswordLength=12\r\n"));
+
   // An existing list stays as it was, and the message is in the language asked for, wherever --LANG stands.
-  for (const auto& args : {std::vector<std::string>{"--file", "out.txt", "--set", "Farbe=rot", "--LANG=de"},
-                           std::vector<std::string>{"--file", "out.txt", "--LANG", "de", "--set", "Farbe=rot"}}) {
-    SCOPED_TRACE(testing::PrintToString(args));
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;
+  } translated[] = {
+      {{"--file", "out.txt", "--set", "Farbe=rot", "--LANG=de"}, "Unbekannte Einstellung in --set: Farbe"},
+      {{"--file", "out.txt", "--LANG", "de", "--set", "Farbe=rot"}, "Unbekannte Einstellung in --set: Farbe"},
+      {{"--file", "out.txt", "--set", "UseDigits=true", "--LANG=de"},
+       "0 oder 1 wird in --set erwartet: UseDigits=true"},
+  };
+  for (const auto& c : translated) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
     TAppFolder app;
     app.AddShippedLanguages();
     app.Write("out.txt", "kept");
-    const auto result = app.Run(args);
+    const auto result = app.Run(c.Args);
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.StandardError, "quenvar: Unbekannte Einstellung in --set: Farbe\n");
+    EXPECT_EQ(result.StandardError, std::string("quenvar: ") + c.Message + "\n");
     EXPECT_EQ(app.Read("out.txt"), "kept");
   }
 }

@@ -274,3 +274,15 @@ TEST(GeneratePasswords, AnUnknownGeneratorTypeMakesNothingAndSaysNothing) {
   EXPECT_EQ(lines, std::vector<std::string>{"kept"});
   EXPECT_TRUE(messages.Warnings.empty());
 }
+
+// The clipboard gets the lines joined, a saved list or standard output each line ended, both by
+// the chosen line break.
+TEST(PasswordList, LinesAreJoinedOrEndedByTheChosenLineBreak) {
+  const std::vector<std::string> lines = {"ab", "", "c\xE2\x82\xAC"};
+  EXPECT_EQ(PasswordListText(lines, TLineBreak::CRLF), "ab\r\n\r\nc\xE2\x82\xAC");
+  EXPECT_EQ(PasswordListText(lines, TLineBreak::LF), "ab\n\nc\xE2\x82\xAC");
+  EXPECT_EQ(PasswordListBytes(lines, TLineBreak::CRLF), "ab\r\n\r\nc\xE2\x82\xAC\r\n");
+  EXPECT_EQ(PasswordListBytes(lines, TLineBreak::LF), "ab\n\nc\xE2\x82\xAC\n");
+  EXPECT_EQ(PasswordListText({}, TLineBreak::LF), "");
+  EXPECT_EQ(PasswordListBytes({}, TLineBreak::LF), "");
+}

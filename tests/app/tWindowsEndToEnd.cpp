@@ -287,6 +287,22 @@ TEST(WindowsEndToEnd, ClipboardRunWithAClearingTimeEmptiesTheClipboardAndEnds) {
   EXPECT_EQ(app.Read("Settings.ini").find("ClearClipboardAfter"), std::string::npos);
 }
 
+TEST(WindowsEndToEnd, ClipboardRunJoinsThePasswordsByTheLineBreakSetting) {
+  TXvfb x;
+  TAppFolder app;
+  const auto result =
+      app.Run({"--clipboard", "--set", "LineBreak=LF", "--set", "ClearClipboardAfter=2"}, false, x.Display());
+  ASSERT_EQ(result.ExitCode, 0) << result.StandardError;
+
+  const std::string text = x.Run({"xclip", "-o", "-selection", "clipboard"}).Text;
+  EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+  const auto lines = splitLines(text, "\n");
+  ASSERT_EQ(lines.size(), 5u) << text;
+  for (const auto& line : lines) EXPECT_EQ(line.size(), 10u) << line;
+  EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(app.Path("quenvar")).empty(); }, 30))
+      << "the clipboard server should end when its time is up";
+}
+
 TEST(WindowsEndToEnd, ClipboardServerHoldsNoneOfTheCallersDescriptorsAndHidesItsMemory) {
   TXvfb x;
   TAppFolder app;

@@ -58,6 +58,7 @@ expect "quenvar --LANG=de --s" ""
 expect "quenvar --file out.txt --set Use" "UseCustomChars= UseCustomFormat= UseDigits= UseLowerLetters= UseUpperLetters="
 expect "quenvar --clipboard --LANG=de --set Word" "WordCase= WordDelimiter= WordListName="
 expect "quenvar --clipboard --set C" "ClearClipboardAfter= CustomChars= CustomFormat="
+expect "quenvar --file - --set L" "LanguageCode= LineBreak="
 expect "quenvar --set Word" ""
 expect "quenvar --clipboard --file " ""
 # Codes come from the program's own folder, reached through its link.

@@ -189,6 +189,9 @@ std::string languageCode(const TSettings& s) {
 std::string clearClipboardAfter(const TSettings& s) {
   return std::to_string(s.ClearClipboardAfter);
 }
+std::string lineBreak(const TSettings& s) {
+  return s.LineBreak == TLineBreak::LF ? "LF" : "CRLF";
+}
 
 const TValueCase valueCases[] = {
     {"IntegerNotANumberKeeps", "PasswordLength=abc", passwordLength, "10"},
@@ -216,6 +219,9 @@ const TValueCase valueCases[] = {
     {"PlainTextNotUnquoted", "LanguageCode=\"de\"", languageCode, "\"de\""},
     {"ClipboardTimeIsAnInteger", "ClearClipboardAfter=30", clearClipboardAfter, "30"},
     {"ClipboardTimeNotANumberKeeps", "ClearClipboardAfter=30s", clearClipboardAfter, "0"},
+    {"LineBreakLF", "LineBreak=LF", lineBreak, "LF"},
+    {"LineBreakInAnyLetterCase", "LineBreak=lf", lineBreak, "LF"},
+    {"LineBreakUnknownKeeps", "LineBreak=CR", lineBreak, "CRLF"},
 };
 
 class SettingsValue : public testing::TestWithParam<TValueCase> {};
@@ -350,6 +356,81 @@ TEST(Settings, EachClassAtLeastOnceIsWrittenOnlyWhenOn) {
   EXPECT_FALSE(written.EachClassAtLeastOnce);
 }
 
+// The line break of password lists is written only when it is not CR LF, last, so a file of
+// defaults keeps its bytes.
+TEST(Settings, LineBreakIsWrittenOnlyWhenLF) {
+  TSettings written = withDefaults();
+  EXPECT_EQ(written.LineBreak, TLineBreak::CRLF);
+  EXPECT_EQ(savedText(written), defaultFile);
+  written.LineBreak = TLineBreak::LF;
+  written.EachClassAtLeastOnce = true;
+  std::string expected = defaultFile;
+  const std::string last = "AddRandomDigitAndSymbol=0\r\n";
+  expected.insert(expected.find(last) + last.size(), "EachClassAtLeastOnce=1\r\nLineBreak=LF\r\n");
+  const std::string text = savedText(written);
+  EXPECT_EQ(text, expected);
+
+  TTempDir dir;
+  writeFile(dir / "Settings.ini", text);
+  TSettings read = withDefaults();
+  ASSERT_TRUE(read.Load(dir / "Settings.ini"));
+  EXPECT_EQ(read.LineBreak, TLineBreak::LF);
+}
+
+// --set is typed by a person or a script: a value its key cannot take is refused and changes
+// nothing, where the file would be read leniently.
+struct TApplyCase {
+  const char* Name;
+  const char* KeyValue;
+  TSettings::TApplyResult Result;
+  std::function<std::string(const TSettings&)> Field;
+  std::string Expected;
+};
+
+using enum TSettings::TApplyResult;
+const TApplyCase applyCases[] = {
+    {"Number", "PasswordLength=24", Applied, passwordLength, "24"},
+    {"NumberWithSignAndBlanks", " passwordlength = -3 ", Applied, passwordLength, "-3"},
+    {"NumberBeyondTheBoundsOfARun", "PasswordLength=5000", Applied, passwordLength, "5000"},
+    {"SmallestNumber", "PasswordLength=-2147483648", Applied, passwordLength, "-2147483648"},
+    {"NumberWithLetters", "PasswordLength=24x", NotANumber, passwordLength, "10"},
+    {"EmptyNumber", "PasswordLength=", NotANumber, passwordLength, "10"},
+    {"NumberBeyond32Bits", "PasswordLength=2147483648", NotANumber, passwordLength, "10"},
+    {"NumberWithADecimalPoint", "PasswordLength=12.0", NotANumber, passwordLength, "10"},
+    {"QuotedNumber", "PasswordLength=\"12\"", NotANumber, passwordLength, "10"},
+    {"ClipboardTimeWithAUnit", "ClearClipboardAfter=30s", NotANumber, clearClipboardAfter, "0"},
+    {"FlagZero", "UseDigits=0", Applied, useDigits, "false"},
+    {"FlagWithBlanks", "UseDigits = 0 ", Applied, useDigits, "false"},
+    {"FlagAsAWord", "UseDigits=true", NotAFlag, useDigits, "true"},
+    {"FlagStartingWithZero", "UseDigits=01", NotAFlag, useDigits, "true"},
+    {"FlagStartingWithOne", "UseDigits=10", NotAFlag, useDigits, "true"},
+    {"EmptyFlag", "UseDigits=", NotAFlag, useDigits, "true"},
+    {"EmptyText", "WordDelimiter=", Applied, wordDelimiter, ""},
+    {"QuotedText", "WordDelimiter=\" + \"", Applied, wordDelimiter, " + "},
+    {"TextOfAnyKind", "CustomChars=true 24x", Applied, customChars, "true 24x"},
+    {"LineBreakLF", "LineBreak=LF", Applied, lineBreak, "LF"},
+    {"LineBreakInAnyLetterCase", "linebreak=Lf", Applied, lineBreak, "LF"},
+    {"LineBreakCR", "LineBreak=CR", NotALineBreak, lineBreak, "CRLF"},
+    {"LineBreakAsEscapes", "LineBreak=\\n", NotALineBreak, lineBreak, "CRLF"},
+    {"EmptyLineBreak", "LineBreak=", NotALineBreak, lineBreak, "CRLF"},
+    {"UnknownKey", "PasswordLenght=24", UnknownKey, passwordLength, "10"},
+    {"NoEquals", "PasswordLength", MissingEquals, passwordLength, "10"},
+};
+
+class SettingsApply : public testing::TestWithParam<TApplyCase> {};
+
+TEST_P(SettingsApply, TakesOnlyAValueItsKeyCanHold) {
+  const TApplyCase& c = GetParam();
+  TSettings settings = withDefaults();
+  EXPECT_EQ(settings.Apply(c.KeyValue), c.Result);
+  EXPECT_EQ(c.Field(settings), c.Expected);
+  if (c.Result != Applied) {
+    EXPECT_EQ(savedText(settings), defaultFile);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsApply, testing::ValuesIn(applyCases), rowName);
+
 TEST(Settings, ValueEndingWithABackslashDoesNotSwallowTheNextLine) {
   TSettings settings = withDefaults();
   ASSERT_TRUE(settings.Load(dataFile("settings_backslash_value.ini")));
@@ -443,7 +524,7 @@ TEST(Settings, SaveReplacesAnExistingFileKeepingItsMode) {
 // Code that handles every generation parameter alike (the window's controls) reaches each by the
 // key the file gives it, in any letter case; the settings of the program's own are not parameters.
 TEST(Settings, EveryGenerationParameterIsReachedByItsKey) {
-  const std::vector<std::string_view> own = {"LanguageCode", "BiDiCode", "ClearClipboardAfter"};
+  const std::vector<std::string_view> own = {"LanguageCode", "BiDiCode", "ClearClipboardAfter", "LineBreak"};
   TPwdGenParams params;
   for (const std::string_view key : SettingKeys()) {
     const bool isOwn = std::find(own.begin(), own.end(), key) != own.end();

@@ -1107,6 +1107,15 @@ TEST_F(FormMainTest, SaveWritesEachLineWithCrLfUnderTheChosenName) {
   EXPECT_EQ(ReadBytes(TempPath("empty.txt")), QByteArray());
 }
 
+TEST_F(FormMainTest, SaveEndsEachLineAsTheLineBreakSettingSays) {
+  Settings.LineBreak = TLineBreak::LF;
+  TTestFormMain& form = CreateForm();
+  form.Memo_Passwords->setPlainText(QString::fromUtf8("ab\nc€\n\nd "));
+  form.SaveAnswer = TempPath("list");
+  form.ActionSavePasswords->trigger();
+  EXPECT_EQ(ReadBytes(TempPath("list.txt")), QByteArray("ab\nc\xE2\x82\xAC\n\nd \n"));
+}
+
 TEST_F(FormMainTest, SaveFailureIsRaisedAndChangesNothing) {
   TTestFormMain& form = CreateForm();
   form.Memo_Passwords->setPlainText(QStringLiteral("keep"));

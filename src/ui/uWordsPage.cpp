@@ -108,7 +108,7 @@ void TWordsPage::SetWordCase(TPwdGenCase Case) {
 }
 
 void TWordsPage::SetTabOrder() {
-  QWidget* const order[] = {SpinEdit_NumWords, Edit_WordDelimiter, ComboBox_WordListName, ComboBox_WordCase,
-                            CheckBox_AddRandomDigitAndSymbol};
+  QWidget* const order[] = {SpinEdit_NumWords,         Edit_WordDelimiter, ComboBox_WordListName,
+                            SpeedButton_SelectWordListFile, ComboBox_WordCase,  CheckBox_AddRandomDigitAndSymbol};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }

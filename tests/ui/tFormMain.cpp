@@ -197,7 +197,7 @@ TEST_F(FormMainTest, WithoutSettingsFileShowsTheDefaults) {
   const QSpinBox* numWords = Child<QSpinBox>(&form, "SpinEdit_NumWords");
   EXPECT_EQ(numWords->minimum(), 1);
   EXPECT_EQ(numWords->maximum(), 1000);
-  EXPECT_EQ(Child<QToolButton>(&form, "SpeedButton_SelectWordListFile")->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Child<QToolButton>(&form, "SpeedButton_SelectWordListFile")->focusPolicy(), Qt::TabFocus);
   EXPECT_EQ(Child<QPushButton>(&form, "BB_Generate")->text(), "&Generate passwords");
 
   const QPlainTextEdit* memo = Child<QPlainTextEdit>(&form, "Memo_Passwords");
@@ -1315,6 +1315,7 @@ TEST_F(FormMainTest, ActionsAndMenusCarryTheirNamesCaptionsAndShortcuts) {
   } const actions[] = {
       {"ActionSelectAll", "Edit", "Select All", QKeySequence(QStringLiteral("Ctrl+A"))},
       {"ActionGenerate", "Actions", "&Generate passwords", QKeySequence(QStringLiteral("F5"))},
+      {"ActionCopyPassword", "Actions", "&Copy password", QKeySequence(QStringLiteral("Ctrl+Shift+C"))},
       {"ActionClose", "File", "&Close", QKeySequence(QStringLiteral("Alt+F4"))},
       {"ActionSavePasswords", "File", "&Save passwords", QKeySequence(QStringLiteral("Ctrl+S"))},
       {"ActionCheckUniqueness", "Actions", "Check &uniqueness", QKeySequence()},
@@ -1325,7 +1326,7 @@ TEST_F(FormMainTest, ActionsAndMenusCarryTheirNamesCaptionsAndShortcuts) {
       {"ActionForum", "Help", "&Forum (online)", QKeySequence()},
       {"ActionVersionHistory", "Help", "&Version History", QKeySequence()},
       {"ActionAbout", "Help", "&About", QKeySequence(QStringLiteral("Shift+F1"))},
-      {"ActionSettings", "File", "Se&ttings", QKeySequence()},
+      {"ActionSettings", "File", "Se&ttings", QKeySequence(QStringLiteral("Ctrl+,"))},
   };
   const TTestFormMain& form = CreateForm();
   for (const auto& a : actions) {
@@ -1344,7 +1345,8 @@ TEST_F(FormMainTest, ActionsAndMenusCarryTheirNamesCaptionsAndShortcuts) {
   EXPECT_EQ(menus, QStringList({"MI_File", "MI_Actions", "MI_Language", "MI_HelpMenu"}));
   EXPECT_EQ(MenuLayout(form.MI_File), QStringList({"MI_SavePasswords", "-", "MI_Settings", "-", "MI_Close"}));
   EXPECT_EQ(MenuLayout(form.MI_Actions),
-            QStringList({"MI_Generate", "-", "MI_CheckUniqueness", "MI_UpperCase", "MI_LowerCase", "MI_RandomCase"}));
+            QStringList({"MI_Generate", "MI_CopyPassword", "-", "MI_CheckUniqueness", "MI_UpperCase", "MI_LowerCase",
+                         "MI_RandomCase"}));
   EXPECT_EQ(MenuLayout(form.MI_HelpMenu), QStringList({"MI_Help", "MI_Forum", "-", "MI_VersionHistory", "MI_About"}));
 
   // A menu item shows its action's caption and shortcut and runs it.
@@ -1373,9 +1375,10 @@ TEST_F(FormMainTest, TabOrderFollowsTheRowsOfEachPage) {
                          "CB_UseCustomFormat", "CB_CustomFormat", "CB_EachClassAtLeastOnce",
                          "SpinEdit_NumberOfPasswords", "BB_Generate", "Memo_Passwords"}));
   form.PageControl_Parameters->setCurrentWidget(form.TabSheet_Words);
-  EXPECT_EQ(walk(form.SpinEdit_NumWords, 6),
-            QStringList({"SpinEdit_NumWords", "Edit_WordDelimiter", "ComboBox_WordListName", "ComboBox_WordCase",
-                         "CheckBox_AddRandomDigitAndSymbol", "SpinEdit_NumberOfPasswords"}));
+  EXPECT_EQ(walk(form.SpinEdit_NumWords, 7),
+            QStringList({"SpinEdit_NumWords", "Edit_WordDelimiter", "ComboBox_WordListName",
+                         "SpeedButton_SelectWordListFile", "ComboBox_WordCase", "CheckBox_AddRandomDigitAndSymbol",
+                         "SpinEdit_NumberOfPasswords"}));
 }
 
 TEST_F(FormMainTest, ParameterColumnStaysWholeAndTheListTakesEveryExtraPixel) {

@@ -60,6 +60,7 @@ const std::vector<TOffer> kMainTexts = {
     {"TFORMMAIN.ACTIONCLOSE.CAPTION", "&Close"},
     {"TFORMMAIN.ACTIONSAVEPASSWORDS.CAPTION", "&Save passwords"},
     {"TFORMMAIN.ACTIONCHECKUNIQUENESS.CAPTION", "Check &uniqueness"},
+    {"TFORMMAIN.ACTIONCOPYPASSWORD.CAPTION", "&Copy password"},
     {"TFORMMAIN.ACTIONUPPERCASE.CAPTION", "Convert to u&pper case"},
     {"TFORMMAIN.ACTIONLOWERCASE.CAPTION", "Convert to &lower case"},
     {"TFORMMAIN.ACTIONRANDOMCASE.CAPTION", "Convert to &random case"},

@@ -112,13 +112,17 @@ std::optional<bool> exitWithin(pid_t Pid, std::chrono::milliseconds Moment) {
 }
 
 // A launcher still running is left to a detached thread that does nothing but wait for it, so
-// that it leaves no zombie behind and the caller does not wait.
-void reapLater(pid_t Pid) {
+// that it leaves no zombie behind and the caller does not wait; a failure within the watch, from
+// Started on, goes to LateFailure.
+void reapLater(pid_t Pid, std::chrono::steady_clock::time_point Started, TLateFailure LateFailure) {
   try {
-    std::thread([Pid] {
+    std::thread([Pid, Started, LateFailure = std::move(LateFailure)] {
       int status = 0;
-      while (::waitpid(Pid, &status, 0) == -1 && errno == EINTR) {
+      pid_t done = 0;
+      while ((done = ::waitpid(Pid, &status, 0)) == -1 && errno == EINTR) {
       }
+      const bool failed = done == Pid && WIFEXITED(status) && WEXITSTATUS(status) != 0;
+      if (failed && LateFailure && std::chrono::steady_clock::now() - Started < info::kLateFailureWatch) LateFailure();
     }).detach();
   } catch (const std::system_error&) {
     // No thread to be had: the launcher stays a zombie until the program ends.
@@ -129,7 +133,8 @@ void reapLater(pid_t Pid) {
 
 namespace info {
 
-bool ShellOpenWith(const std::string& Launcher, const std::string& FileName, std::chrono::milliseconds Moment) {
+bool ShellOpenWith(const std::string& Launcher, const std::string& FileName, std::chrono::milliseconds Moment,
+                   TLateFailure LateFailure) {
   // A NUL would cut the text short and open something other than what was named.
   if (FileName.empty() || FileName.find('\0') != std::string::npos) return false;
   std::string argument = FileName;
@@ -140,24 +145,28 @@ bool ShellOpenWith(const std::string& Launcher, const std::string& FileName, std
   }
   TSpawnSetup setup;
   if (!setup.Prepare()) return false;
+  const auto started = std::chrono::steady_clock::now();
   const std::optional<pid_t> pid = setup.Start(Launcher, argument);
   if (!pid) return false;
   if (const std::optional<bool> succeeded = exitWithin(*pid, Moment)) return *succeeded;
-  reapLater(*pid);
+  reapLater(*pid, started, std::move(LateFailure));
   return true;
 }
 
 }  // namespace info
 
-bool ShellOpen(const std::string& FileName) {
-  return info::ShellOpenWith("xdg-open", FileName);
+bool ShellOpen(const std::string& FileName, TLateFailure LateFailure) {
+  return info::ShellOpenWith("xdg-open", FileName, info::kLaunchMoment, std::move(LateFailure));
 }
 
-bool ShellOpenWithMessage(const std::string& FileName, const std::function<void(const std::string&)>& ShowWarning) {
-  const bool opened = ShellOpen(FileName);
-  if (!opened && ShowWarning) {
-    const std::string_view what = hasUrlScheme(FileName) ? rs::sShellOpenAddressError : rs::sShellOpenFileError;
-    ShowWarning(ResString(what) + "\r\n\r\n" + FileName);
-  }
+bool ShellOpenWithMessage(const std::string& FileName, const std::function<void(const std::string&)>& ShowWarning,
+                          std::function<void(const std::string&)> ShowLateWarning) {
+  const std::string_view what = hasUrlScheme(FileName) ? rs::sShellOpenAddressError : rs::sShellOpenFileError;
+  // Worded now, in the language in force; the watching thread only passes it on.
+  const std::string message = ResString(what) + "\r\n\r\n" + FileName;
+  TLateFailure lateFailure;
+  if (ShowLateWarning) lateFailure = [message, show = std::move(ShowLateWarning)] { show(message); };
+  const bool opened = ShellOpen(FileName, std::move(lateFailure));
+  if (!opened && ShowWarning) ShowWarning(message);
   return opened;
 }

@@ -1,6 +1,8 @@
 #include "ui/uMessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "i18n/uResourceStrings.h"
 #include "info/uShellUtils.h"
@@ -28,5 +30,14 @@ void ShowInformationBox(QWidget* Parent, const std::string& Text) {
 }
 
 bool ShellOpenWithMessageBox(QWidget* Parent, const std::string& FileName) {
-  return ShellOpenWithMessage(FileName, [Parent](const std::string& Message) { ShowWarningBox(Parent, Message); });
+  // A launcher that gives up later is heard on a thread of its own; the box is shown on the
+  // windows' thread, over the window if it is still there.
+  const QPointer<QWidget> parent(Parent);
+  const auto showLater = [parent](const std::string& Message) {
+    if (QCoreApplication* application = QCoreApplication::instance())
+      QMetaObject::invokeMethod(
+          application, [parent, Message] { ShowWarningBox(parent.data(), Message); }, Qt::QueuedConnection);
+  };
+  return ShellOpenWithMessage(
+      FileName, [Parent](const std::string& Message) { ShowWarningBox(Parent, Message); }, showLater);
 }

@@ -40,8 +40,10 @@ std::optional<std::string> InitUiTranslation(std::string_view LanguageCode, std:
                                              const std::string& LanguagesDir) {
   const TTranslationStart start = InitTranslation(LanguageCode, BiDiCode, Arguments, LanguagesDir);
 
-  if (const std::optional<TTextDirection> direction = ChooseTextDirection(start.Choice))
-    QGuiApplication::setLayoutDirection(*direction == TTextDirection::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  // A code the program does not know leaves the windows as they are made, left to right: left to
+  // Qt, its own catalogue of a right-to-left language would turn them round.
+  const std::optional<TTextDirection> direction = ChooseTextDirection(start.Choice);
+  QGuiApplication::setLayoutDirection(direction == TTextDirection::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 
   interfaceLanguageSlot() = start.Load.Translated ? ExtractLanguageCode(start.Load.FileName) : std::string();
 

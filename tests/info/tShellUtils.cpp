@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -221,6 +224,58 @@ TEST(ShellOpen, OpensThroughXdgOpenFoundInPath) {
   EXPECT_TRUE(ShellOpenWithMessage(document, [&](const std::string&) { ++warnings; }));
   EXPECT_EQ(warnings, 0);
   EXPECT_EQ(readFile(folder / "bin/record"), document + "\n" + document + "\n");
+}
+
+// xdg-open without a browser gives up only after two seconds or so: a launcher that fails after
+// the moment is reported then, once; one that ends well, or is still running, is not.
+TEST(ShellOpen, LauncherFailingAfterTheMomentIsReportedThen) {
+  TTempFolder folder;
+  const struct {
+    const char* Name;
+    const char* Body;
+    bool Reported;
+  } cases[] = {
+      {"gives up", "exit 3", true},
+      {"opens", "exit 0", false},
+      {"killed", "kill -TERM $$", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path ending = folder / (std::string(c.Name) + ".ending");
+    const std::string launcher =
+        writeScript(folder / c.Name, "sleep 0.3; touch \"$here/" + ending.filename().string() + "\"; " + c.Body);
+    std::atomic<int> reports = 0;
+    EXPECT_TRUE(info::ShellOpenWith(launcher, folder.Path().string(), 50ms, [&] { ++reports; }));
+    ASSERT_TRUE(eventually([&] { return fs::exists(ending); }));
+    if (c.Reported) {
+      EXPECT_TRUE(eventually([&] { return reports > 0; }));
+    }
+    std::this_thread::sleep_for(300ms);  // time enough for a wrong or a second report
+    EXPECT_EQ(reports, c.Reported ? 1 : 0);
+  }
+}
+
+TEST(ShellOpenWithMessage, LaterFailureGetsTheSameWarningOnTheWatchingThread) {
+  TTempFolder folder;
+  fs::create_directory(folder / "bin");
+  writeScript(folder / "bin/xdg-open", "sleep 1.5; exit 4");
+  TPathPrefix path(folder / "bin");
+  std::mutex guard;
+  std::vector<std::string> now, later;
+  const std::string address = "https://quenvar.morlaq.org/help";
+  EXPECT_TRUE(ShellOpenWithMessage(
+      address, [&](const std::string& text) { now.push_back(text); },
+      [&](const std::string& text) {
+        const std::lock_guard lock(guard);
+        later.push_back(text);
+      }));
+  EXPECT_TRUE(now.empty());
+  ASSERT_TRUE(eventually([&] {
+    const std::lock_guard lock(guard);
+    return !later.empty();
+  }));
+  const std::lock_guard lock(guard);
+  EXPECT_EQ(later, std::vector<std::string>{"Could not open the following address:\r\n\r\n" + address});
 }
 
 TEST(ShellOpenWithMessage, FailureWarnsWithTheTargetExactlyAsPassedNamingFilesAndAddressesApart) {

@@ -39,6 +39,7 @@
 
 #include "i18n/uLanguages.h"
 #include "i18n/uResourceStrings.h"
+#include "info/uProductInfo.h"
 #include "storage/uSettings.h"
 #include "storage/uShellFolders.h"
 #include "storage/uTextFile.h"
@@ -736,6 +737,24 @@ TEST_F(FormMainTest, EnterInANumberBoxGenerates) {
   typeAndEnter(form.SpinEdit_NumWords, "3", Qt::Key_Return);
   EXPECT_EQ(form.SpinEdit_NumWords->value(), 3);
   EXPECT_TRUE(!form.Memo_Passwords->toPlainText().isEmpty() || !boxes.Boxes.empty()) << "no passphrase run";
+}
+
+// xdg-open without a browser gives up only after two seconds or so; the window says so then.
+TEST_F(FormMainTest, OnlineHelpThatFailsAfterAMomentIsStillReported) {
+  const QString launcher = TempPath("xdg-open");
+  WriteBytes(launcher, "#!/bin/sh\nsleep 1.5\nexit 3\n");
+  QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", m_folder.path().toUtf8() + ':' + path);
+  const std::shared_ptr<void> restorePath(nullptr, [&](void*) { qputenv("PATH", path); });
+
+  TTestFormMain& form = CreateForm();
+  const TMessageBoxRecorder boxes;
+  form.ActionHelp->trigger();
+  EXPECT_TRUE(boxes.Boxes.empty()) << "still running after the moment";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes.empty(); }, 10000));
+  EXPECT_EQ(boxes.Boxes[0].Icon, QMessageBox::Warning);
+  EXPECT_EQ(boxes.Boxes[0].Text, "Could not open the following address:\r\n\r\n" + std::string(HelpAddress));
 }
 
 TEST_F(FormMainTest, SelectAllSelectsTheFocusedTextBoxAndNothingElse) {

@@ -169,6 +169,13 @@ TEST_F(UiTranslationTest, DirectionFollowsTheLanguageUnlessSetOtherwise) {
     EXPECT_EQ(InitUiTranslation(c.LanguageCode, c.BiDiCode, c.Args, languages()), std::nullopt);
     EXPECT_EQ(QApplication::layoutDirection(), c.Expected);
   }
+
+  // A code the program does not know leaves the windows left to right, as they are made, though
+  // Qt's own Hebrew catalogue would turn them round.
+  QApplication::setLayoutDirection(Qt::LayoutDirectionAuto);
+  EXPECT_EQ(InitUiTranslation("he", "UPSIDEDOWN", {}, languages()), std::nullopt);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
 }
 
 // Where a text shows the n-th of its characters: left to right, each character lies further right.

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -203,9 +205,17 @@ void TFormMain::createActions() {
 }
 
 void TFormMain::createControls() {
-  auto* central = new QWidget(this);
+  // The controls scroll where a small or magnified screen cannot show the window at its size; at
+  // its size and above the scroll area shows no bar and no frame.
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName(QStringLiteral("ClientScroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  auto* central = new QWidget(scroller);
   central->setObjectName(QStringLiteral("ClientArea"));
-  setCentralWidget(central);
+  scroller->setWidget(central);
+  setCentralWidget(scroller);
+  m_clientArea = central;
 
   PageControl_Parameters = new QTabWidget(central);
   PageControl_Parameters->setObjectName(QStringLiteral("PageControl_Parameters"));
@@ -302,7 +312,7 @@ void TFormMain::layOut() {
   parameterColumn->addLayout(strengthRow);
   parameterColumn->addStretch(1);
 
-  auto* client = new QHBoxLayout(centralWidget());
+  auto* client = new QHBoxLayout(m_clientArea);
   client->setContentsMargins(0, kMargin, 0, kMargin);
   client->setSpacing(0);
   client->addSpacing(kMargin);
@@ -393,13 +403,25 @@ void TFormMain::createMenus() {
   AddMenuItem(MI_HelpMenu, "MI_About", ActionAbout);
 }
 
+int TFormMain::heightTheScreenAllows() const {
+  // The frame is not known before the window is shown: a title bar's height stands for it.
+  const int frame = std::max(frameGeometry().height() - geometry().height(),
+                             style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+  return std::max(screen()->availableGeometry().height() - frame, 1);
+}
+
 void TFormMain::FormCreate() {
   // Lay the controls out at the design size first: the list's left edge is only known then.
   if (layout()) layout()->activate();
-  centralWidget()->layout()->activate();
+  m_clientArea->layout()->activate();
+  // Never taller than the screen offers, so that the title and the menus stay in reach: the list
+  // gives way first, then the controls scroll.
+  const int allowed = heightTheScreenAllows();
+  if (height() > allowed) resize(width(), allowed);
   setMinimumHeight(height());
   // The list may give up all its width, on whichever side it is.
-  setMinimumWidth(minimumSizeHint().width());
+  m_clientArea->setMinimumWidth(m_clientArea->minimumSizeHint().width());
+  setMinimumWidth(std::min(m_clientArea->minimumWidth(), screen()->availableGeometry().width()));
 
   TabSheet_Words->FillLists();
   SetGeneratorType(1);

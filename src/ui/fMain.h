@@ -150,6 +150,8 @@ class TFormMain : public QMainWindow {
   void buildLanguageMenu();
   void connectStrength();
   QWidget* selectAllTarget() const;
+  // The height the screen can show the window at, its frame included.
+  int heightTheScreenAllows() const;
   // Says Text in the strength line's place for a few seconds, then the strength again.
   void showNotice(const std::string& Text);
 
@@ -171,6 +173,7 @@ class TFormMain : public QMainWindow {
   QString m_openDialogFolder;
   QString m_saveDialogFolder;  // the folder saved to last; empty before the first save
   QTimer* m_noticeTimer = nullptr;
+  QWidget* m_clientArea = nullptr;  // the controls, in the scroll area that is the central widget
   bool m_shown = false;
 };
 

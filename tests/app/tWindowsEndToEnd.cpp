@@ -417,6 +417,31 @@ TEST(WindowsEndToEnd, FixedSizeDialogsAskTheWindowManagerForNoMinimiseOrMaximise
   EXPECT_EQ(WaitForExit(pid, 20), 0);
 }
 
+// Magnified three times, the 1280x1024 screen offers 341 points of height, less than the window's
+// design: the window asks for no more than the screen has, so its title and menu stay in reach.
+TEST(WindowsEndToEnd, MagnifiedWindowAsksForNoMoreHeightThanTheScreenHas) {
+  TXvfb x;
+  TAppFolder app;
+  TRunOptions options;
+  options.Display = x.Display();
+  options.Environment = {{"QT_SCALE_FACTOR", "3"}};
+  const int pid = app.Start({}, options);
+  const std::string main = waitForWindow(x, "Quenvar");
+  ASSERT_FALSE(main.empty()) << "the main window did not appear";
+  // "program specified minimum size: W by H" and "height: H" of the window itself.
+  const std::string hints = x.Run({"xprop", "-id", main, "WM_NORMAL_HINTS"}).Text;
+  const size_t minimum = hints.find("minimum size: ");
+  ASSERT_NE(minimum, std::string::npos) << hints;
+  const int minimumHeight = std::stoi(hints.substr(hints.find(" by ", minimum) + 4));
+  EXPECT_LE(minimumHeight, 1024) << hints;
+  const std::string geometry = x.Run({"xwininfo", "-id", main}).Text;
+  const size_t height = geometry.find("Height: ");
+  ASSERT_NE(height, std::string::npos) << geometry;
+  EXPECT_LE(std::stoi(geometry.substr(height + 8)), 1024) << geometry;
+  pressInWindow(x, "Quenvar", "alt+F4");
+  EXPECT_EQ(WaitForExit(pid, 20), 0);
+}
+
 // Without a display the window says why, in the language it would have spoken, and how to get
 // passwords all the same.
 TEST(WindowsEndToEnd, WithoutADisplayTheRunSaysWhyInItsLanguage) {

@@ -110,9 +110,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Quenvar"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/quenvar.svg")));
-  QFont windowFont = font();
-  windowFont.setPixelSize(kFontPixels);
-  setFont(windowFont);
+  setFont(WindowFont(font(), kFontPixels));
 
   // Whatever the program copies, from this window or another, leaves the clipboard in time.
   m_clipboardClearer = new TClipboardClearer([] { return ClipboardClearSeconds(); }, this);
@@ -205,16 +203,9 @@ void TFormMain::createActions() {
 }
 
 void TFormMain::createControls() {
-  // The controls scroll where a small or magnified screen cannot show the window at its size; at
-  // its size and above the scroll area shows no bar and no frame.
-  auto* scroller = new QScrollArea(this);
-  scroller->setObjectName(QStringLiteral("ClientScroller"));
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
-  auto* central = new QWidget(scroller);
+  auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("ClientArea"));
-  scroller->setWidget(central);
-  setCentralWidget(scroller);
+  setCentralWidget(central);
   m_clientArea = central;
 
   PageControl_Parameters = new QTabWidget(central);
@@ -403,6 +394,15 @@ void TFormMain::createMenus() {
   AddMenuItem(MI_HelpMenu, "MI_About", ActionAbout);
 }
 
+void TFormMain::scrollTheControls() {
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName(QStringLiteral("ClientScroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setWidget(takeCentralWidget());
+  setCentralWidget(scroller);
+}
+
 int TFormMain::heightTheScreenAllows() const {
   // The frame is not known before the window is shown: a title bar's height stands for it.
   const int frame = std::max(frameGeometry().height() - geometry().height(),
@@ -414,14 +414,17 @@ void TFormMain::FormCreate() {
   // Lay the controls out at the design size first: the list's left edge is only known then.
   if (layout()) layout()->activate();
   m_clientArea->layout()->activate();
-  // Never taller than the screen offers, so that the title and the menus stay in reach: the list
-  // gives way first, then the controls scroll.
-  const int allowed = heightTheScreenAllows();
-  if (height() > allowed) resize(width(), allowed);
-  setMinimumHeight(height());
   // The list may give up all its width, on whichever side it is.
-  m_clientArea->setMinimumWidth(m_clientArea->minimumSizeHint().width());
-  setMinimumWidth(std::min(m_clientArea->minimumWidth(), screen()->availableGeometry().width()));
+  const int minimumWidth = minimumSizeHint().width();
+  // Never taller than the screen offers, so that the title and the menus stay in reach: the list
+  // gives way, and the controls scroll.
+  const int allowed = heightTheScreenAllows();
+  if (height() > allowed) {
+    scrollTheControls();
+    resize(width(), allowed);
+  }
+  setMinimumHeight(height());
+  setMinimumWidth(std::min(minimumWidth, screen()->availableGeometry().width()));
 
   TabSheet_Words->FillLists();
   SetGeneratorType(1);

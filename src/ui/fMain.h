@@ -152,6 +152,8 @@ class TFormMain : public QMainWindow {
   QWidget* selectAllTarget() const;
   // The height the screen can show the window at, its frame included.
   int heightTheScreenAllows() const;
+  // Puts the controls into a scroll area, for a screen too small for them.
+  void scrollTheControls();
   // Says Text in the strength line's place for a few seconds, then the strength again.
   void showNotice(const std::string& Text);
 
@@ -173,7 +175,7 @@ class TFormMain : public QMainWindow {
   QString m_openDialogFolder;
   QString m_saveDialogFolder;  // the folder saved to last; empty before the first save
   QTimer* m_noticeTimer = nullptr;
-  QWidget* m_clientArea = nullptr;  // the controls, in the scroll area that is the central widget
+  QWidget* m_clientArea = nullptr;  // the controls: the central widget, or in its scroll area
   bool m_shown = false;
 };
 

@@ -15,6 +15,7 @@
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
 #include "ui/uFixedSizeDialog.h"
+#include "ui/uFormControls.h"
 #include "ui/uIconButton.h"
 #include "ui/uQtText.h"
 #include "ui/uTranslatorHook.h"
@@ -61,9 +62,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FormSettings"));
   setWindowTitle(QStringLiteral("Settings"));
   SetFixedSizeDialogFrame(this);
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(kFontPixels);
-  setFont(dialogFont);
+  setFont(WindowFont(font(), kFontPixels));
 
   GroupBox_General = new QGroupBox(this);
   GroupBox_General->setObjectName(QStringLiteral("GroupBox_General"));

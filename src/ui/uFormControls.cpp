@@ -2,11 +2,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
+
+QFont WindowFont(const QFont& Font, int FontPixels) {
+  QFont font = Font;
+  font.setPixelSize(std::max(FontPixels, QFontInfo(Font).pixelSize()));
+  return font;
+}
 
 QCheckBox* NewCheckBox(QWidget* Parent, const char* Name, const QString& Caption, bool Checked) {
   auto* box = new QCheckBox(Caption, Parent);

@@ -3,6 +3,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QFontMetrics;
 class QLabel;
 class QSpinBox;
@@ -15,6 +16,10 @@ inline constexpr int kLabelColumn = 192;  // labels at 16, controls at 208 on th
 inline constexpr int kLabelGap = 6;       // at least, between a label's text and its control
 inline constexpr int kFontPixels = 13;
 }  // namespace mainlayout
+
+// The font of a window made at FontPixels: the desktop's Font, at that size unless the desktop's is
+// larger, for users who need large text.
+QFont WindowFont(const QFont& Font, int FontPixels);
 
 QCheckBox* NewCheckBox(QWidget* Parent, const char* Name, const QString& Caption, bool Checked);
 

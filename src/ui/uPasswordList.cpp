@@ -1,10 +1,12 @@
 #include "ui/uPasswordList.h"
 
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <algorithm>
 
 #include "ui/uClipboard.h"
 #include "ui/uFormControls.h"
@@ -28,7 +30,7 @@ TPasswordList::TPasswordList(QWidget* Parent) : QPlainTextEdit(Parent) {
   QFont listFont(QStringLiteral("Courier New"));
   listFont.setStyleHint(QFont::Monospace);  // any fixed-pitch font where Courier New is missing
   listFont.setFixedPitch(true);
-  listFont.setPixelSize(mainlayout::kFontPixels);
+  listFont.setPixelSize(std::max(mainlayout::kFontPixels, QFontInfo(font()).pixelSize()));
   setFont(listFont);
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -32,6 +33,7 @@
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
 #include "ui/fSettings.h"
+#include "ui/uFormControls.h"
 #include "ui/uQtText.h"
 #include "ui/uTranslatorHook.h"
 
@@ -230,6 +232,35 @@ TEST_F(WindowLayoutTest, EveryTextShowsWholeInEveryLanguage) {
     }
     SetCurrentTranslator(nullptr);
     ResetResStrings();
+  }
+}
+
+// A desktop font larger than the windows' own, for users who need large text: the main window and
+// Settings take it, grow with it, and still show every text whole; a smaller one changes nothing.
+TEST_F(WindowLayoutTest, LargerDesktopFontGrowsTheWindowsAndEveryTextShowsWhole) {
+  const QFont desktop = QApplication::font();
+  const std::shared_ptr<void> restore(nullptr, [&](void*) { QApplication::setFont(desktop); });
+  for (const int pixels : {21, 8}) {
+    QFont font = desktop;
+    font.setPixelSize(pixels);
+    QApplication::setFont(font);
+    for (const TWindowKind& kind : {kWindows[0], kWindows[2]}) {
+      const std::string where = std::to_string(pixels) + " px desktop font, " + kind.Name + " window: ";
+      const std::unique_ptr<QWidget> window = kind.Make();
+      window->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << where;
+      QApplication::processEvents();
+      EXPECT_EQ(QFontInfo(window->font()).pixelSize(), std::max(pixels, mainlayout::kFontPixels)) << where;
+      std::vector<std::string> clipped;
+      collectClipped(window.get(), window.get(), clipped);
+      for (QTabWidget* pages : window->findChildren<QTabWidget*>())
+        for (int page = 0; page < pages->count(); ++page) {
+          pages->setCurrentIndex(page);
+          QApplication::processEvents();
+          collectClipped(window.get(), pages->widget(page), clipped);
+        }
+      for (const std::string& text : clipped) ADD_FAILURE() << where << text;
+    }
   }
 }
 

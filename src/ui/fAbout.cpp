@@ -14,6 +14,7 @@
 #include "info/uProductInfo.h"
 #include "info/uVersionInfo.h"
 #include "ui/uClipboard.h"
+#include "ui/uContrast.h"
 #include "ui/uFixedSizeDialog.h"
 #include "ui/uMessageBoxes.h"
 #include "ui/uQtText.h"
@@ -26,6 +27,8 @@ namespace {
 // The client area; the window grows only when translated texts need more room.
 constexpr QSize kClientSize(353, 192);
 constexpr int kIconSize = 64;
+// The links are text, read against the window.
+constexpr double kTextContrast = 4.5;
 
 QPixmap programIcon(qreal Ratio) {
   QSvgRenderer renderer(QStringLiteral(":/icons/quenvar.svg"));
@@ -50,7 +53,7 @@ void makeBold(QLabel* Label) {
   Label->setFont(font);
 }
 
-// Drawn in the palette's link colour, so that it reads on a dark header as well as on a light one.
+// Drawn in the palette's link colour, so that it reads on a dark window as well as on a light one.
 void makeLink(QLabel* Label) {
   Label->setForegroundRole(QPalette::Link);
   Label->setCursor(Qt::PointingHandCursor);
@@ -166,6 +169,18 @@ void TFormAbout::buildLayout() {
   makeLink(Label_Website);
   Label_Email->installEventFilter(this);
   Label_Website->installEventFilter(this);
+  updateLinkColours();
+}
+
+// Some themes pick a link colour that reads poorly on their own window; the links then lean
+// towards the window's text colour until they read.
+void TFormAbout::updateLinkColours() {
+  const QPalette& own = palette();
+  QPalette links;
+  links.setColor(QPalette::Link, WithContrast(own.color(QPalette::Link), own.color(QPalette::WindowText),
+                                              {own.color(QPalette::Window)}, kTextContrast));
+  Label_Email->setPalette(links);
+  Label_Website->setPalette(links);
 }
 
 void TFormAbout::fitSize() {
@@ -223,6 +238,11 @@ void TFormAbout::showEvent(QShowEvent* Event) {
   // Sized before QDialog centres the window over its parent.
   fitSize();
   QDialog::showEvent(Event);
+}
+
+void TFormAbout::changeEvent(QEvent* Event) {
+  if (Event->type() == QEvent::PaletteChange) updateLinkColours();
+  QDialog::changeEvent(Event);
 }
 
 bool TFormAbout::eventFilter(QObject* Watched, QEvent* Event) {

@@ -32,11 +32,13 @@ class TFormAbout : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void buildLayout();
   void fitSize();
+  void updateLinkColours();
 
   QFrame* Panel_Header = nullptr;
   QLabel* Image_Icon = nullptr;

@@ -241,7 +241,7 @@ void TFormMain::createControls() {
 
   BB_Generate = new QPushButton(central);
   BB_Generate->setObjectName(QStringLiteral("BB_Generate"));
-  SetButtonIcon(BB_Generate, QIcon(QStringLiteral(":/icons/generate.svg")));
+  SetButtonIcon(BB_Generate, QStringLiteral(":/icons/generate.svg"));
   BindButtonToAction(BB_Generate, ActionGenerate);
 
   Bar_Strength = new TStrengthBar(central);

@@ -113,7 +113,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent) {
   general->setRowStretch(2, 1);
 
   BB_Save = newButton(this, "BB_Save", QStringLiteral("&Save"));
-  SetButtonIcon(BB_Save, QIcon(QStringLiteral(":/icons/save.svg")));
+  SetButtonIcon(BB_Save, QStringLiteral(":/icons/save.svg"));
   BB_Save->setDefault(true);
   BB_Cancel = newButton(this, "BB_Cancel", QStringLiteral("Ca&ncel"));
 

@@ -3,10 +3,14 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/uContrast.h"
+
 namespace {
 
 constexpr int kBarWidth = 4;
 constexpr int kGap = 2;
+// Each bar against the window, and filled bars against empty ones.
+constexpr double kPartContrast = 3.0;
 
 }  // namespace
 
@@ -27,9 +31,11 @@ QSize TStrengthBar::sizeHint() const {
 
 void TStrengthBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QColor filled = palette().color(QPalette::Highlight);
-  QColor empty = palette().color(QPalette::WindowText);
-  empty.setAlphaF(0.25f);
+  const QColor window = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
+  // Empty bars stand out from the window just enough to leave room for the filled ones to stand
+  // out from both; the theme's colours lean towards its text colour where they fall short.
+  const QColor empty = WithContrast(Mixed(window, ink, 0.25), ink, {window}, kPartContrast);
+  const QColor filled = WithContrast(palette().color(QPalette::Highlight), ink, {window, empty}, kPartContrast);
   const int tallest = std::min(height(), fontMetrics().ascent());
   const int bottom = (height() + tallest) / 2;
   for (int i = 0; i < kBars; ++i) {

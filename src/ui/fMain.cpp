@@ -421,6 +421,7 @@ void TFormMain::FormCreate() {
   const int allowed = heightTheScreenAllows();
   if (height() > allowed) {
     scrollTheControls();
+    layout()->activate();  // the window's minimum follows the scroll area's
     resize(width(), allowed);
   }
   setMinimumHeight(height());

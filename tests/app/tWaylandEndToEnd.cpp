@@ -110,7 +110,7 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
     ASSERT_EQ(session.Failure(), "");
     TAppFolder app;
     writeSettings(app, "[General]\r\nClearClipboardAfter=3\r\n");
-    // Generate, go back from the first control to the list, select it all and copy it. A loaded
+    // Generate, go on from Generate, where the keyboard starts, to the list, select it all and copy it. A loaded
     // compositor may report the new window active a moment before it passes it keys: a window
     // whose keys were all lost is started anew, twice at most.
     int pid = -1;
@@ -124,7 +124,7 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
       pid = app.Start({}, inSession(session));
       ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20))
           << "the main window did not appear";
-      for (const char* keys : {"F5", "shift+Tab", "ctrl+a", "ctrl+c"}) session.Press(keys);
+      for (const char* keys : {"F5", "Tab", "ctrl+a", "ctrl+c"}) session.Press(keys);
       WaitUntil([&] { return lineCount((clipboard = readSelection(session, "")).Text) == 5; }, 10);
     }
     EXPECT_EQ(lineCount(clipboard.Text), 5u) << clipboard.Text;

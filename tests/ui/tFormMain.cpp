@@ -162,6 +162,15 @@ class FormMainTest : public ::testing::Test {
     return m_folder.path() + QStringLiteral("/Words/") + QLatin1String(Name);
   }
   QString TempPath(const char* Name) const { return m_folder.path() + QLatin1Char('/') + QLatin1String(Name); }
+  // Puts an xdg-open running Script first in PATH until the returned value goes.
+  std::shared_ptr<void> LauncherInPath(const QByteArray& Script) const {
+    const QString launcher = TempPath("xdg-open");
+    WriteBytes(launcher, "#!/bin/sh\n" + Script);
+    QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_folder.path().toUtf8() + ':' + path);
+    return std::shared_ptr<void>(nullptr, [path](void*) { qputenv("PATH", path); });
+  }
 
   QTemporaryDir m_folder;
   std::unique_ptr<TTestFormMain> m_form;
@@ -657,12 +666,7 @@ TEST_F(FormMainTest, GenerateRestoresPointerAndRedrawingWhenGeneratingFails) {
 
 TEST_F(FormMainTest, EveryShortcutReachesItsCommandAndLeavesTheFocusedControlAlone) {
   // The online help opens through a launcher that opens nothing.
-  const QString launcher = TempPath("xdg-open");
-  WriteBytes(launcher, "#!/bin/sh\nexit 0\n");
-  QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", m_folder.path().toUtf8() + ':' + path);
-  const std::shared_ptr<void> restorePath(nullptr, [&](void*) { qputenv("PATH", path); });
+  const std::shared_ptr<void> launcher = LauncherInPath("exit 0\n");
 
   TTestFormMain& form = CreateForm();
   const TMessageBoxRecorder boxes;
@@ -741,12 +745,7 @@ TEST_F(FormMainTest, EnterInANumberBoxGenerates) {
 
 // xdg-open without a browser gives up only after two seconds or so; the window says so then.
 TEST_F(FormMainTest, OnlineHelpThatFailsAfterAMomentIsStillReported) {
-  const QString launcher = TempPath("xdg-open");
-  WriteBytes(launcher, "#!/bin/sh\nsleep 1.5\nexit 3\n");
-  QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", m_folder.path().toUtf8() + ':' + path);
-  const std::shared_ptr<void> restorePath(nullptr, [&](void*) { qputenv("PATH", path); });
+  const std::shared_ptr<void> launcher = LauncherInPath("sleep 1.5\nexit 3\n");
 
   TTestFormMain& form = CreateForm();
   const TMessageBoxRecorder boxes;

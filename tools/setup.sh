@@ -52,7 +52,9 @@ quenvar_install_packages() {
 
 # The Release build in build/release, shared by run.sh and test.sh so that neither rebuilds what
 # the other built: the tests are configured but only built when asked for.
-QUENVAR_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQUENVAR_BUILD_TESTS=ON -DQUENVAR_WARNINGS_AS_ERRORS=ON)
+# It links the C++ runtime in for a faster batch start; a distribution's package does not.
+QUENVAR_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQUENVAR_STATIC_CXX_RUNTIME=ON -DQUENVAR_BUILD_TESTS=ON
+  -DQUENVAR_WARNINGS_AS_ERRORS=ON)
 
 # quenvar_build <build dir> [--target <name>]... <cmake options...>: configures, then builds the
 # named targets, or everything when none is named.

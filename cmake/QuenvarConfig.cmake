@@ -32,8 +32,32 @@ if(NOT QUENVAR_WAYLAND_SCANNER OR NOT QUENVAR_WAYLAND_PROTOCOLS)
   message(FATAL_ERROR "wayland-scanner or wayland-protocols is missing (Debian: libwayland-dev, wayland-protocols)")
 endif()
 
-# Where an installed Quenvar lives. The program's folder holds the executable with everything it
-# finds beside itself (the window library, Words, Languages, History.txt, Storage.ini), as in the
-# build tree; ${CMAKE_INSTALL_BINDIR}/quenvar is a relative link to the executable.
+# Where an installed Quenvar lives. The program's folder holds the executable and the window
+# library, and finds everything else beside itself as in the build tree (Words, Languages,
+# History.txt, Storage.ini): there these are relative links to the data that every architecture
+# shares, in QUENVAR_INSTALL_DATADIR, and to the configuration an administrator may edit, in
+# QUENVAR_INSTALL_CONFDIR. ${CMAKE_INSTALL_BINDIR}/quenvar is a relative link to the executable.
 include(GNUInstallDirs)
 set(QUENVAR_INSTALL_APPDIR "${CMAKE_INSTALL_LIBDIR}/quenvar")
+set(QUENVAR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/quenvar")
+# /etc for the prefix /usr: relative to the prefix only where it lies in it.
+set(QUENVAR_INSTALL_CONFDIR "${CMAKE_INSTALL_FULL_SYSCONFDIR}/quenvar")
+cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${QUENVAR_INSTALL_CONFDIR}" NORMALIZE _confInPrefix)
+if(_confInPrefix)
+  cmake_path(RELATIVE_PATH QUENVAR_INSTALL_CONFDIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
+endif()
+
+# quenvar_install_link(<folder> <name> <target folder>): installs <folder>/<name> as a relative link
+# to <target folder>/<name>, both folders relative to the prefix or absolute. Relative, so that the
+# tree can be moved as a whole (a staging DESTDIR, a package).
+function(quenvar_install_link folder name target_folder)
+  foreach(var folder target_folder)
+    cmake_path(ABSOLUTE_PATH ${var} BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE OUTPUT_VARIABLE ${var}_full)
+  endforeach()
+  file(RELATIVE_PATH target "${folder_full}" "${target_folder_full}/${name}")
+  string(MAKE_C_IDENTIFIER "${folder}/${name}" link_id)
+  set(link_folder "${PROJECT_BINARY_DIR}/install-links/${link_id}")
+  file(MAKE_DIRECTORY "${link_folder}")
+  file(CREATE_LINK "${target}" "${link_folder}/${name}" SYMBOLIC)
+  install(FILES "${link_folder}/${name}" DESTINATION "${folder}")
+endfunction()

@@ -38,4 +38,4 @@ add_custom_command(OUTPUT ${_languageCopies} "${_languagesStamp}"
 
 add_custom_target(quenvar_languages ALL DEPENDS ${_languageCopies} "${_languagesStamp}")
 
-install(DIRECTORY "${QUENVAR_LANGUAGES_DIR}" DESTINATION "${QUENVAR_INSTALL_APPDIR}")
+install(DIRECTORY "${QUENVAR_LANGUAGES_DIR}" DESTINATION "${QUENVAR_INSTALL_DATADIR}")

@@ -59,4 +59,4 @@ quenvar_word_list(portuguese_br
 
 add_custom_target(quenvar_words ALL DEPENDS ${_wordListFiles})
 
-install(DIRECTORY "${QUENVAR_WORDS_DIR}" DESTINATION "${QUENVAR_INSTALL_APPDIR}")
+install(DIRECTORY "${QUENVAR_WORDS_DIR}" DESTINATION "${QUENVAR_INSTALL_DATADIR}")

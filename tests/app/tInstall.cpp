@@ -127,38 +127,59 @@ std::vector<std::string> savedLines(const std::string& Bytes) {
 
 }  // namespace
 
-TEST_F(InstalledQuenvar, EveryFileInItsPlaceAndTheCommandIsARelativeLink) {
-  // Nothing outside the prefix, and in it only folders: the command's, the program's and, for the
-  // desktop's files, share.
+TEST_F(InstalledQuenvar, EveryFileInItsPlaceAndTheProgramFindsItsDataThroughRelativeLinks) {
+  // Nothing outside the prefix but the configuration folder (/etc for the prefix /usr), and in the
+  // prefix only folders: the command's, the program's, share and, where the configuration lies in
+  // the prefix, etc.
   const auto entriesOf = [](const fs::path& Folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(Folder))
       names.insert(entry.path().filename().string() + (entry.is_directory() && !entry.is_symlink() ? "/" : ""));
     return names;
   };
+  const auto firstFolder = [](const fs::path& Path) { return Path.relative_path().begin()->string() + "/"; };
+  const std::string conf = QUENVAR_INSTALL_CONFDIR;
+  const bool confInPrefix = !conf.starts_with('/');
   fs::path prefix = m_destDir;
   for (const auto& part : fs::path(kPrefix).relative_path()) {
-    EXPECT_EQ(entriesOf(prefix), std::set<std::string>{part.string() + "/"}) << prefix;
+    std::set<std::string> expected = {part.string() + "/"};
+    if (prefix == m_destDir && !confInPrefix) expected.insert(firstFolder(conf));
+    EXPECT_EQ(entriesOf(prefix), expected) << prefix;
     prefix /= part;
   }
   std::set<std::string> top = entriesOf(prefix);
   top.erase("share/");
-  EXPECT_EQ(top, (std::set<std::string>{"bin/", fs::path(QUENVAR_INSTALL_APPDIR).begin()->string() + "/"}));
+  if (confInPrefix) top.erase(firstFolder(conf));
+  EXPECT_EQ(top, (std::set<std::string>{"bin/", firstFolder(QUENVAR_INSTALL_APPDIR)}));
   EXPECT_EQ(filesBelow(Installed(QUENVAR_INSTALL_BINDIR)), std::set<std::string>{"quenvar"});
 
-  // The program's folder is the build's application folder plus Storage.ini.
+  // The program's folder holds the code and links to the data that every architecture shares and
+  // to the configuration, so that the program finds everything beside itself as in the build tree.
   const fs::path built = fs::path(QUENVAR_EXE).parent_path();
   EXPECT_FALSE(fs::exists(built / "Storage.ini")) << "the build tree keeps the settings beside the program";
-  std::set<std::string> expected = {"quenvar", "libquenvar_ui.so", "History.txt", "Storage.ini"};
-  for (const char* folder : {"Words", "Languages"})
-    for (const std::string& file : filesBelow(built / folder)) expected.insert(std::string(folder) + "/" + file);
-  for (const char* shipped : {"Words/eff_large.wordlist", "Languages/Quenvar.de.po", "Languages/Flags/de.png"})
-    EXPECT_TRUE(expected.count(shipped)) << shipped;
+  const std::set<std::string> linked = {"Words", "Languages", "History.txt", "Storage.ini"};
+  std::set<std::string> expected = linked;
+  expected.insert({"quenvar", "libquenvar_ui.so"});
   EXPECT_EQ(filesBelow(AppDir()), expected);
+  for (const std::string& name : linked) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::is_symlink(AppDir() / name));
+    EXPECT_TRUE(fs::read_symlink(AppDir() / name).is_relative());
+    const fs::path home = name == "Storage.ini" ? Installed(QUENVAR_INSTALL_CONFDIR) : Installed(QUENVAR_INSTALL_DATADIR);
+    EXPECT_EQ(fs::canonical(AppDir() / name), fs::canonical(home / name));
+  }
+
+  std::set<std::string> shared = {"History.txt"};
+  for (const char* folder : {"Words", "Languages"})
+    for (const std::string& file : filesBelow(built / folder)) shared.insert(std::string(folder) + "/" + file);
+  for (const char* shipped : {"Words/eff_large.wordlist", "Languages/Quenvar.de.po", "Languages/Flags/de.png"})
+    EXPECT_TRUE(shared.count(shipped)) << shipped;
+  EXPECT_EQ(filesBelow(Installed(QUENVAR_INSTALL_DATADIR)), shared);
+  EXPECT_EQ(filesBelow(Installed(QUENVAR_INSTALL_CONFDIR)), std::set<std::string>{"Storage.ini"});
 
   EXPECT_EQ(modeOf(AppDir() / "quenvar"), 0755u);
-  EXPECT_EQ(modeOf(AppDir() / "History.txt"), 0644u);
-  EXPECT_EQ(modeOf(AppDir() / "Words/eff_large.wordlist"), 0644u);
+  EXPECT_EQ(modeOf(Installed(QUENVAR_INSTALL_DATADIR) / "History.txt"), 0644u);
+  EXPECT_EQ(modeOf(Installed(QUENVAR_INSTALL_DATADIR) / "Words/eff_large.wordlist"), 0644u);
   EXPECT_EQ(readWhole(AppDir() / "Storage.ini"), "#USERCONFIG##APPVENDOR#/#APPNAME#\n");
 
   ASSERT_TRUE(fs::is_symlink(Command()));

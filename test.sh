@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=offscreen
 )
 # Only the tests of tests/app are built in the Release folder: the batch mode and the windows,
 # run end to end on the shipped executable.
-ctest --test-dir "$release_dir" --output-on-failure -j"$(nproc)" -L '^test_app$' "$@"
+ctest --test-dir "$release_dir" --output-on-failure -j"$(nproc)" -L '^test_app(_display)?$' "$@"
 # Each parser's fuzz target gets a short run; `tools/fuzz.sh SECONDS` runs them longer. Then the
 # Debian package is built, checked by lintian, installed, run by an unprivileged user and removed.
 # Both are skipped when the arguments pick some tests only.

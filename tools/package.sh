@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this checkout and prints the path of the .deb:
-#   build/package/quenvar_<version>_<arch>.deb (with its .changes, .buildinfo and -dbgsym package).
-# Installs the build dependencies that debian/control names when some are missing. The package is
-# built in a copy of the sources, build/package/quenvar/, so that the checkout and its other build
-# folders stay as they are; the copy keeps its CMake folder between runs, so a second run compiles
-# only what changed. Build output goes to standard error, the path alone to standard output.
+# Builds the Debian source package and the binary packages from this checkout, as a distribution
+# would from a release:
+#   build/package/quenvar_<upstream>.orig.tar.gz   the upstream tarball (git archive, without debian/)
+#   build/package/quenvar_<version>.dsc            the source package, with its .debian.tar.xz
+#   build/package/quenvar_<version>_<arch>.deb     the binaries (with the -dbgsym package)
+#   build/package/quenvar_<version>_<arch>.changes all of them, for lintian and an upload
+# and prints the path of the .changes. The upstream tarball holds the checkout's files as they are
+# now, committed or not (tracked or new, not ignored), so that the package tests the work in hand.
+# Installs the build dependencies of debian/control when some are missing. Build output goes to
+# standard error, the path alone to standard output. DEB_BUILD_OPTIONS passes through (nocheck,
+# noopt, parallel=N).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 package_dir="$QUENVAR_ROOT/build/package"
-source_copy="$package_dir/quenvar"
 
 quenvar_install_build_dependencies() {
   if command -v dpkg-checkbuilddeps >/dev/null 2>&1 && (cd "$QUENVAR_ROOT" && dpkg-checkbuilddeps) 2>/dev/null; then
@@ -29,51 +33,50 @@ quenvar_install_build_dependencies() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get build-dep -y -qq --no-install-recommends "$QUENVAR_ROOT" >&2
 }
 
-# The files of the checkout (tracked or new, not ignored), copied with their times, so that make
-# and ninja in the copy see only the files that really changed. The copy's build folder is set
-# aside meanwhile and put back.
-quenvar_copy_sources() {
-  mkdir -p "$package_dir"
-  local kept="$package_dir/kept-build"
-  rm -rf "$kept"
-  # A folder configured for another path (a moved checkout) cannot be reused.
-  if grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$source_copy" "$source_copy/obj-$DEB_HOST_MULTIARCH/CMakeCache.txt" 2>/dev/null; then
-    mv "$source_copy/obj-$DEB_HOST_MULTIARCH" "$kept"
-  fi
-  rm -rf "$source_copy"
-  mkdir -p "$source_copy"
-  if git -C "$QUENVAR_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (
-      cd "$QUENVAR_ROOT"
-      git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-        tar --null -T - -cf - | tar -xf - -C "$source_copy"
-    )
+# The commit to archive: HEAD when the work tree is clean, otherwise a commit of the work tree as
+# it stands, dated like HEAD so that the same files always make the same tarball.
+quenvar_work_tree_commit() {
+  local index tree
+  index="$(mktemp)"
+  # shellcheck disable=SC2064
+  trap "rm -f '$index'" RETURN
+  cp "$(git rev-parse --git-path index)" "$index"
+  GIT_INDEX_FILE="$index" git add -A
+  tree="$(GIT_INDEX_FILE="$index" git write-tree)"
+  if [ "$tree" = "$(git rev-parse 'HEAD^{tree}')" ]; then
+    git rev-parse HEAD
   else
-    tar -C "$QUENVAR_ROOT" --exclude=./build --exclude='./build-*' --exclude='./obj-*' -cf - . |
-      tar -xf - -C "$source_copy"
-  fi
-  if [ -d "$kept" ]; then
-    mv "$kept" "$source_copy/obj-$DEB_HOST_MULTIARCH"
+    GIT_AUTHOR_DATE="$(git log -1 --format=%aD)" GIT_COMMITTER_DATE="$(git log -1 --format=%cD)" \
+      git commit-tree "$tree" -p HEAD -m "Work tree"
   fi
 }
 
 quenvar_install_build_dependencies
-DEB_HOST_MULTIARCH="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
-quenvar_copy_sources
-
-version="$(dpkg-parsechangelog -l "$source_copy/debian/changelog" -SVersion)"
+cd "$QUENVAR_ROOT"
+source_name="$(dpkg-parsechangelog -SSource)"
+version="$(dpkg-parsechangelog -SVersion)"
+upstream="${version#*:}"
+upstream="${upstream%-*}"
 arch="$(dpkg-architecture -qDEB_HOST_ARCH)"
-rm -f "$package_dir"/*.deb "$package_dir"/*.ddeb "$package_dir"/*.changes "$package_dir"/*.buildinfo
-# -nc: no clean first, the build folder of the previous run is reused.
+tree="$package_dir/$source_name-$upstream"
+orig="$package_dir/${source_name}_$upstream.orig.tar.gz"
+
+rm -rf "$package_dir"
+mkdir -p "$package_dir"
+git archive --format=tar.gz --prefix="$source_name-$upstream/" -o "$orig" "$(quenvar_work_tree_commit)" -- . ':(exclude)debian'
+tar -xzf "$orig" -C "$package_dir"
+cp -a debian "$tree/"
+# Leftovers of a build in the checkout are not part of the package.
+rm -rf "$tree/debian/.debhelper" "$tree/debian/$source_name" "$tree"/debian/*.substvars "$tree/debian/files" \
+  "$tree/debian/debhelper-build-stamp"
 (
-  cd "$source_copy"
-  DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc -b -nc
+  cd "$tree"
+  DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc
 ) >&2
 
-deb="$package_dir/quenvar_${version}_${arch}.deb"
-if [ ! -f "$deb" ]; then
-  echo "The build made no $deb" >&2
+changes="$package_dir/${source_name}_${version#*:}_$arch.changes"
+if [ ! -f "$changes" ]; then
+  echo "The build made no $changes" >&2
   exit 1
 fi
-echo "$deb"
+echo "$changes"

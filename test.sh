@@ -24,8 +24,9 @@ export QT_QPA_PLATFORM=offscreen
 # run end to end on the shipped executable.
 ctest --test-dir "$release_dir" --output-on-failure -j"$(nproc)" -L '^test_app(_display)?$' "$@"
 # Each parser's fuzz target gets a short run; `tools/fuzz.sh SECONDS` runs them longer. Then the
-# Debian package is built, checked by lintian, installed, run by an unprivileged user and removed.
-# Both are skipped when the arguments pick some tests only.
+# Debian packages are built, checked by lintian, and installed, tested, edited and purged in a
+# throwaway Debian root, never on this machine. Both are skipped when the arguments pick some tests
+# only.
 if [ $# -eq 0 ]; then
   "$QUENVAR_ROOT/tools/fuzz.sh" 10
   "$QUENVAR_ROOT/tools/check_package.sh"

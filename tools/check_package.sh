@@ -1,76 +1,94 @@
 #!/usr/bin/env bash
-# Builds the Debian package (tools/package.sh), has lintian check it, installs it, runs the
-# installed program as an unprivileged user with a fresh home folder and removes the package again.
-# Needs root, or sudo: it installs and purges the package "quenvar" on this machine.
+# Builds the Debian packages (tools/package.sh) and checks them as a distribution would: lintian,
+# pedantic, on the source and the binaries; then, in a throwaway Debian root made for the check,
+# the package's own autopkgtest, an administrator's edit of /etc/quenvar/Storage.ini that the
+# program follows and a reinstallation keeps, and a purge that leaves nothing behind. The
+# machine's own packages are never touched: an installed Quenvar stays as it is.
+# Needs root, or sudo, for the throwaway root; the bare root is kept in build/check-root-cache.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-quenvar_install_packages lintian
+quenvar_install_packages lintian debootstrap autopkgtest
 
-deb="$("$QUENVAR_ROOT/tools/package.sh")"
-changes="${deb%.deb}.changes"
-echo "Checking $deb with lintian" >&2
-# lintian says that running as root is not recommended; the package is only read.
-lintian --fail-on error,warning --display-info "$changes" 2> >(grep -v "root privileges" >&2)
+changes="$("$QUENVAR_ROOT/tools/package.sh")"
+echo "Checking $changes with lintian" >&2
+# lintian says that running as root is not recommended; the packages are only read.
+lintian --pedantic --fail-on error,warning --display-info "$changes" 2> >(grep -v "root privileges" >&2)
+package_dir="$(dirname "$changes")"
+deb="$(ls "$package_dir"/quenvar_*.deb)"
 
-echo "Installing $deb" >&2
-export DEBIAN_FRONTEND=noninteractive
-# --reinstall: a package of the same version left by an earlier run is replaced by this build.
-install=(apt-get install -y -qq --no-install-recommends --reinstall "$deb")
-if ! "${sudo[@]}" "${install[@]}"; then
-  # The package lists may be older than the archive: fetch them and try again.
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" "${install[@]}"
+# The throwaway root: this machine's release, from its own mirror and with its own package sources.
+release="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+arch="$(dpkg --print-architecture)"
+host_sources=()
+for sources in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [ -f "$sources" ] && host_sources+=("$sources")
+done
+mirror="$(cat "${host_sources[@]}" /dev/null | grep -E '^(URIs:|deb )' | grep -oE 'https?://[^ ]+/debian/?( |$)' |
+  head -1 | tr -d ' ' || true)"
+mirror="${mirror:-http://deb.debian.org/debian}"
+cache="$QUENVAR_ROOT/build/check-root-cache/$release-$arch.tar"
+work="$(mktemp -d "$QUENVAR_ROOT/build/check-package.XXXXXX")"
+root="$work/root"
+cleanup() {
+  "${sudo[@]}" umount "$root/dev/pts" 2>/dev/null || true
+  "${sudo[@]}" umount "$root/proc" 2>/dev/null || true
+  "${sudo[@]}" rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -f "$cache" ]; then
+  mkdir "$root"
+  "${sudo[@]}" tar -xf "$cache" -C "$root"
+else
+  echo "Making a bare $release root from $mirror" >&2
+  "${sudo[@]}" debootstrap --variant=minbase "$release" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    { cat "$work/debootstrap.log" >&2; exit 1; }
+  mkdir -p "$(dirname "$cache")"
+  "${sudo[@]}" tar -cf "$cache.new" -C "$root" . && "${sudo[@]}" mv "$cache.new" "$cache"
 fi
-
-work="$(mktemp -d)"
-# A failed check removes the package too.
-trap '"${sudo[@]}" rm -rf "$work"; "${sudo[@]}" apt-get remove --purge -y -qq quenvar >/dev/null 2>&1 || true' EXIT
-chmod 755 "$work"
-home="$work/home"
-mkdir "$home"
-"${sudo[@]}" chown nobody: "$home"
-# As "nobody" with only a home folder: no display, no XDG_CONFIG_HOME, so the settings go to
-# ~/.config and the passwords to a file in the home folder.
-as_user() {
-  "${sudo[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
-    env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+"${sudo[@]}" rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
+for sources in "${host_sources[@]}"; do
+  "${sudo[@]}" cp "$sources" "$root$sources"
+done
+"${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
+"${sudo[@]}" mount -t proc proc "$root/proc"
+# dpkg's terminal log wants one; a new instance leaves the machine's own terminals alone.
+"${sudo[@]}" mkdir -p "$root/dev/pts"
+"${sudo[@]}" mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+in_root() {
+  "${sudo[@]}" chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"
 }
 fail() {
   echo "Installed package: $*" >&2
   exit 1
 }
+in_root apt-get update -qq
 
-version="$(dpkg-parsechangelog -l "$QUENVAR_ROOT/debian/changelog" -SVersion)"
-[ "$(as_user quenvar --version)" = "Quenvar $version" ] || fail "quenvar --version does not print Quenvar $version"
-as_user quenvar --file "$home/passwords.txt" || fail "quenvar --file failed"
-# With no settings yet: five passwords of ten characters, each line ending with CR LF.
-lines="$(grep -c -E $'^[[:graph:]]{10}\r$' "$home/passwords.txt" || true)"
-[ "$lines" = 5 ] && [ "$(wc -l < "$home/passwords.txt")" = 5 ] ||
-  fail "quenvar --file wrote no list of five passwords: $(od -c "$home/passwords.txt" | head -5)"
-[ -s "$home/.config/Morlaq/Quenvar/Settings.ini" ] || fail "no settings in ~/.config/Morlaq/Quenvar/Settings.ini"
-# Nothing but the list and the settings is left in the home folder.
-unexpected="$(cd "$home" && find . -mindepth 1 ! -path ./passwords.txt ! -path ./.config ! -path './.config/Morlaq*')"
-[ -z "$unexpected" ] || fail "unexpected files in the home folder: $unexpected"
+echo "Running the package's autopkgtest in a bare $release root" >&2
+"${sudo[@]}" autopkgtest --output-dir "$work/autopkgtest" "$changes" -- chroot "$root" >"$work/autopkgtest.log" 2>&1 ||
+  { cat "$work/autopkgtest.log" >&2; fail "autopkgtest failed"; }
+grep -E '^smoke +PASS' "$work/autopkgtest.log" >&2 || fail "the smoke test did not pass: $(tail -5 "$work/autopkgtest.log")"
 
-# Passphrases of three words from the shipped EFF list: the word lists are in the package.
+# The administrator moves every user's settings into the home folder itself; the program follows,
+# and installing the package again keeps the edit.
+"${sudo[@]}" cp "$deb" "$root/tmp/quenvar.deb"
+in_root apt-get install -y -qq --no-install-recommends /tmp/quenvar.deb >/dev/null
+echo '#USERPROFILE#Quenvar settings' | "${sudo[@]}" tee "$root/etc/quenvar/Storage.ini" >/dev/null
+in_root mkdir -p /tmp/home
+in_root chown nobody: /tmp/home
+in_root setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
+  env -i HOME=/tmp/home PATH=/usr/bin:/bin LANG=C.UTF-8 quenvar --file /tmp/home/passwords.txt
+[ -s "$root/tmp/home/Quenvar settings/Settings.ini" ] ||
+  fail "the settings are not where /etc/quenvar/Storage.ini puts them: $(cd "$root/tmp/home" && find .)"
+in_root dpkg -i /tmp/quenvar.deb >/dev/null
+[ "$(cat "$root/etc/quenvar/Storage.ini")" = '#USERPROFILE#Quenvar settings' ] ||
+  fail "reinstalling replaced the edited /etc/quenvar/Storage.ini"
+
+in_root apt-get purge -y -qq quenvar >/dev/null
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
-settings="$home/.config/Morlaq/Quenvar/Settings.ini"
-printf '[General]\r\nGeneratorType=2\r\nNumberOfWords=3\r\nWordDelimiter=" "\r\nWordListName=eff_large\r\n' |
-  "${sudo[@]}" tee "$settings" >/dev/null
-"${sudo[@]}" chown nobody: "$settings"
-as_user quenvar --file "$home/passphrases.txt" || fail "quenvar --file with a word list failed"
-awk -v RS='\r?\n' 'NR == FNR { if ($0 !~ /^###/) words[$0]; next }
-  NF != 3 || !($1 in words) || !($2 in words) || !($3 in words) { bad = 1 } END { exit bad || FNR != 5 }' \
-  "/usr/lib/$multiarch/quenvar/Words/eff_large.wordlist" "$home/passphrases.txt" ||
-  fail "no five passphrases of three words of eff_large: $(head -5 "$home/passphrases.txt")"
-
-echo "Removing the package" >&2
-"${sudo[@]}" apt-get remove --purge -y -qq quenvar
-trap '"${sudo[@]}" rm -rf "$work"' EXIT
-for path in /usr/bin/quenvar "/usr/lib/$multiarch/quenvar"; do
-  [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is left after the package was removed"
+for path in /usr/bin/quenvar "/usr/lib/$multiarch/quenvar" /usr/share/quenvar /etc/quenvar; do
+  [ ! -e "$root$path" ] && [ ! -L "$root$path" ] || fail "$path is left after the package was purged"
 done
-echo "The package builds, passes lintian, installs, runs and is removed again: $deb" >&2
+echo "The packages build, pass lintian, pass their autopkgtest, keep the administrator's settings and are purged cleanly: $deb" >&2

@@ -67,10 +67,20 @@ awk -v RS='\r?\n' 'NR == FNR { if ($0 !~ /^###/) words[$0]; next }
   "/usr/lib/$multiarch/quenvar/Words/eff_large.wordlist" "$home/passphrases.txt" ||
   fail "no five passphrases of three words of eff_large: $(head -5 "$home/passphrases.txt")"
 
+# The menu entry, the metainfo and the icon carry the AppStream id, by which software centres, docks
+# and Wayland compositors find them.
+desktop_files=(/usr/share/applications/org.morlaq.quenvar.desktop /usr/share/metainfo/org.morlaq.quenvar.metainfo.xml
+  /usr/share/icons/hicolor/scalable/apps/org.morlaq.quenvar.svg /usr/share/icons/hicolor/48x48/apps/org.morlaq.quenvar.png)
+for path in "${desktop_files[@]}"; do
+  [ -f "$path" ] || fail "$path is not installed"
+done
+grep -qx 'Icon=org.morlaq.quenvar' /usr/share/applications/org.morlaq.quenvar.desktop ||
+  fail "the menu entry does not name the icon org.morlaq.quenvar"
+
 echo "Removing the package" >&2
 "${sudo[@]}" apt-get remove --purge -y -qq quenvar
 trap '"${sudo[@]}" rm -rf "$work"' EXIT
-for path in /usr/bin/quenvar "/usr/lib/$multiarch/quenvar"; do
+for path in /usr/bin/quenvar "/usr/lib/$multiarch/quenvar" "${desktop_files[@]}"; do
   [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is left after the package was removed"
 done
 echo "The package builds, passes lintian, installs, runs and is removed again: $deb" >&2

@@ -12,8 +12,11 @@ if(QUENVAR_SANITIZE)
   target_compile_options(quenvar_common_cfg INTERFACE -fsanitize=${QUENVAR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(quenvar_common_cfg INTERFACE -fsanitize=${QUENVAR_SANITIZE})
 endif()
+# The AppStream id names the metainfo, the menu entry and the icons (dist/), and the program gives
+# it to the desktop as its desktop file name.
+set(QUENVAR_APPSTREAM_ID "org.morlaq.quenvar")
 target_compile_definitions(quenvar_common_cfg INTERFACE
-  QUENVAR_VERSION="${PROJECT_VERSION}")
+  QUENVAR_VERSION="${PROJECT_VERSION}" QUENVAR_APPSTREAM_ID="${QUENVAR_APPSTREAM_ID}")
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)

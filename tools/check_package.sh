@@ -86,9 +86,19 @@ in_root dpkg -i /tmp/quenvar.deb >/dev/null
 [ "$(cat "$root/etc/quenvar/Storage.ini")" = '#USERPROFILE#Quenvar settings' ] ||
   fail "reinstalling replaced the edited /etc/quenvar/Storage.ini"
 
+# The menu entry, the metainfo and the icon carry the AppStream id, by which software centres, docks
+# and Wayland compositors find them.
+desktop_files=(/usr/share/applications/org.morlaq.quenvar.desktop /usr/share/metainfo/org.morlaq.quenvar.metainfo.xml
+  /usr/share/icons/hicolor/scalable/apps/org.morlaq.quenvar.svg /usr/share/icons/hicolor/48x48/apps/org.morlaq.quenvar.png)
+for path in "${desktop_files[@]}"; do
+  [ -f "$root$path" ] || fail "$path is not installed"
+done
+grep -qx 'Icon=org.morlaq.quenvar' "$root/usr/share/applications/org.morlaq.quenvar.desktop" ||
+  fail "the menu entry does not name the icon org.morlaq.quenvar"
+
 in_root apt-get purge -y -qq quenvar >/dev/null
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
-for path in /usr/bin/quenvar "/usr/lib/$multiarch/quenvar" /usr/share/quenvar /etc/quenvar; do
+for path in /usr/bin/quenvar "/usr/lib/$multiarch/quenvar" /usr/share/quenvar /etc/quenvar "${desktop_files[@]}"; do
   [ ! -e "$root$path" ] && [ ! -L "$root$path" ] || fail "$path is left after the package was purged"
 done
 echo "The packages build, pass lintian, pass their autopkgtest, keep the administrator's settings and are purged cleanly: $deb" >&2

@@ -9,6 +9,8 @@ inline constexpr std::string_view WebSiteAddress = "https://quenvar.morlaq.org/"
 inline constexpr std::string_view HelpAddress = "https://quenvar.morlaq.org/help/";
 inline constexpr std::string_view ForumAddress = "https://quenvar.morlaq.org/forum/";
 inline constexpr std::string_view TranslatorsGuideAddress = "https://quenvar.morlaq.org/translate/";
+// The AppStream id, which also names the installed menu entry (<id>.desktop) and the icon.
+inline constexpr std::string_view AppStreamId = QUENVAR_APPSTREAM_ID;
 
 namespace info {
 // The host part of an address such as "https://host/path": between "://" and the next "/".

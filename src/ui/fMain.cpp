@@ -39,6 +39,7 @@
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
 #include "ui/uActionBinding.h"
+#include "ui/uApplication.h"
 #include "ui/uClipboard.h"
 #include "ui/uFileDialogs.h"
 #include "ui/uFormControls.h"
@@ -109,7 +110,7 @@ std::string_view levelWord(TStrengthLevel Level) {
 TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Quenvar"));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/quenvar.svg")));
+  setWindowIcon(ProgramWindowIcon());
   setFont(WindowFont(font(), kFontPixels));
 
   // Whatever the program copies, from this window or another, leaves the clipboard in time.

@@ -3,14 +3,28 @@
 #include <QWidget>
 #include <exception>
 
+#include "info/uProductInfo.h"
 #include "ui/uClipboard.h"
 #include "ui/uMessageBoxes.h"
+
+namespace {
+QString appStreamId() {
+  return QString::fromUtf8(AppStreamId.data(), static_cast<qsizetype>(AppStreamId.size()));
+}
+}  // namespace
+
+void SetDesktopFileName() {
+  QGuiApplication::setDesktopFileName(appStreamId());
+}
+
+QIcon ProgramWindowIcon() {
+  return QIcon::fromTheme(appStreamId(), QIcon(QStringLiteral(":/icons/quenvar.svg")));
+}
 
 TQuenvarApplication::TQuenvarApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Quenvar"));
   setOrganizationName(QStringLiteral("Morlaq"));
-  // The installed menu entry's name: Wayland compositors and docks match the window to it.
-  setDesktopFileName(QStringLiteral("quenvar"));
+  SetDesktopFileName();
   KeepClipboardTextSecret(this);
 }
 

@@ -1,5 +1,14 @@
 #pragma once
 #include <QApplication>
+#include <QIcon>
+
+// Tells the window system which installed menu entry the program's windows belong to: Wayland
+// compositors and docks match a window by this name (its app_id), not by the command.
+void SetDesktopFileName();
+
+// The program's icon for its windows: the icon theme's of the name the menu entry gives, so that
+// the windows show what the menu shows, else the icon built into the program.
+QIcon ProgramWindowIcon();
 
 // The application object. An exception that escapes a command is shown in a warning box with its
 // message, and the program goes on.

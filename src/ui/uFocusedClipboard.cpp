@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 
+#include "info/uProductInfo.h"
 #include "xdg-shell-client-protocol.h"
 
 using namespace wayland_clipboard;
@@ -170,7 +172,8 @@ bool TFocusedClipboard::showWindow(std::string& Reason) {
   m_toplevel = xdg_surface_get_toplevel(m_xdgSurface);
   xdg_toplevel_add_listener(m_toplevel, &kToplevelListener, this);
   xdg_toplevel_set_title(m_toplevel, "Quenvar");
-  xdg_toplevel_set_app_id(m_toplevel, "quenvar");
+  // The main window's app_id: the compositor shows this window as Quenvar's too.
+  xdg_toplevel_set_app_id(m_toplevel, std::string(AppStreamId).c_str());
   m_configured = false;
   wl_surface_commit(m_surface);
   if (!waitUntil([this] { return m_configured; })) {

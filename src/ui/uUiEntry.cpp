@@ -14,6 +14,7 @@
 #include "i18n/uResourceStrings.h"
 #include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
+#include "ui/uApplication.h"
 #include "ui/uClipboard.h"
 #include "ui/uClipboardServer.h"
 #include "ui/uDisplay.h"
@@ -65,6 +66,8 @@ QUENVAR_UI_EXPORT void QuenvarShowWarningBox(const char* message, const char* la
     char name[] = "quenvar";
     char* applicationArgv[] = {name, nullptr};
     QApplication application(applicationArgc, applicationArgv);
+    SetDesktopFileName();
+    QApplication::setWindowIcon(ProgramWindowIcon());
     KeepClipboardTextSecret(&application);
     ShowBatchWarningBox(message, language_code, bidi_code, std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& error) {

@@ -188,6 +188,31 @@ TEST_F(InstalledQuenvar, EveryFileInItsPlaceAndTheProgramFindsItsDataThroughRela
   EXPECT_EQ(fs::canonical(Command()), fs::canonical(AppDir() / "quenvar"));
 }
 
+// Software centres, docks and Wayland compositors find the program's files by its AppStream id: the
+// menu entry, the metainfo and the icons are named after it, and each names the others by it.
+TEST_F(InstalledQuenvar, MenuEntryMetainfoAndIconsCarryTheReverseDnsId) {
+  const std::string id = "org.morlaq.quenvar";
+  const fs::path share = Installed(QUENVAR_INSTALL_SHAREDIR);
+  EXPECT_EQ(filesBelow(share / "applications"), std::set<std::string>{id + ".desktop"});
+  EXPECT_EQ(filesBelow(share / "metainfo"), std::set<std::string>{id + ".metainfo.xml"});
+  std::set<std::string> icons = {"scalable/apps/" + id + ".svg"};
+  std::istringstream sizes(QUENVAR_ICON_SIZES);
+  for (std::string size; sizes >> size;) icons.insert(size + "x" + size + "/apps/" + id + ".png");
+  EXPECT_EQ(filesBelow(share / "icons/hicolor"), icons);
+
+  // What a line of the menu entry, or the one element of the metainfo, says; "" when it is missing.
+  const auto found = [](const std::string& Text, const std::string& Pattern) {
+    std::smatch match;
+    return std::regex_search(Text, match, std::regex(Pattern)) ? match[1].str() : std::string();
+  };
+  const std::string entry = readWhole(share / "applications" / (id + ".desktop"));
+  EXPECT_EQ(found(entry, "(?:^|\\n)Icon=(.*)\\n"), id);
+  const std::string metainfo = readWhole(share / "metainfo" / (id + ".metainfo.xml"));
+  EXPECT_EQ(found(metainfo, "<id>([^<]*)</id>"), id);
+  EXPECT_EQ(found(metainfo, "<launchable type=\"desktop-id\">([^<]*)</launchable>"), id + ".desktop");
+  EXPECT_EQ(found(metainfo, "<icon type=\"stock\">([^<]*)</icon>"), id);
+}
+
 TEST_F(InstalledQuenvar, SettingsLiveInTheUsersConfigFolder) {
   auto result = Run({"--file", "out.txt"});
   ASSERT_EQ(result.ExitCode, 0) << result.StandardError;

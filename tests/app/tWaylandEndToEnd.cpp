@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +28,17 @@ TRunOptions inSession(const TWaylandSession& Session, const TWaylandSession::TEn
   options.AsUnprivileged = true;
   options.Environment = Session.EnvironmentWith(Changes);
   return options;
+}
+
+// The built menu entry, by whose names the desktop matches the window to it.
+TWaylandSession::TDesktopEntry quenvarEntry() {
+  std::ifstream file(QUENVAR_DESKTOP_FILE);
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::smatch wmClass;
+  const std::string entry = text.str();
+  std::regex_search(entry, wmClass, std::regex("(?:^|\\n)StartupWMClass=(.*)\\n"));
+  return {std::filesystem::path(QUENVAR_DESKTOP_FILE).stem().string(), wmClass[1].str()};
 }
 
 bool running(int Pid) {
@@ -122,7 +136,7 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
         WaitForExit(pid, 10);
       }
       pid = app.Start({}, inSession(session));
-      ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20))
+      ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow(quenvarEntry()); }, 20))
           << "the main window did not appear";
       for (const char* keys : {"F5", "Tab", "ctrl+a", "ctrl+c"}) session.Press(keys);
       WaitUntil([&] { return lineCount((clipboard = readSelection(session, "")).Text) == 5; }, 10);
@@ -139,7 +153,7 @@ TEST(WaylandEndToEnd, WindowCopiesSecretPlainTextAndClearsItAfterTheFocusMovedAw
     EXPECT_EQ(primary.Problems, "");
 
     session.MoveFocusAway();
-    EXPECT_TRUE(WaitUntil([&] { return !session.HasFocusedWindow("quenvar"); }, 10));
+    EXPECT_TRUE(WaitUntil([&] { return !session.HasFocusedWindow(quenvarEntry()); }, 10));
     EXPECT_TRUE(WaitUntil(
         [&] {
           return paste(session, {"-n"}).ExitCode != 0 && paste(session, {"-n", "--primary"}).ExitCode != 0;
@@ -259,7 +273,7 @@ TEST(WaylandEndToEnd, WindowKeepsTheRememberedPositionItCannotKnow) {
   TAppFolder app;
   writeSettings(app, "[General]\r\n[Location]\r\nMain=1,333,222,1200,700,0\r\n");
   const int pid = app.Start({}, inSession(session));
-  ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow("quenvar"); }, 20)) << "the main window did not appear";
+  ASSERT_TRUE(WaitUntil([&] { return session.HasFocusedWindow(quenvarEntry()); }, 20)) << "the main window did not appear";
   // Used for a while, so that the compositor has configured the window.
   for (const char* keys : {"F5", "F5", "alt+F4"}) session.Press(keys);
   ASSERT_EQ(WaitForExit(pid, 20), 0);

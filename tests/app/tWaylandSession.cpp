@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -431,7 +430,7 @@ void TWaylandSession::MoveFocusAway() const {
     Start({"xev"});
 }
 
-bool TWaylandSession::HasFocusedWindow(const std::string& AppId) const {
+bool TWaylandSession::HasFocusedWindow(const TDesktopEntry& Entry) const {
   if (m_compositor == TCompositor::KWin) {
     // A KWin script prints the active window's class to KWin's log, marked by a number of its own.
     static int run = 0;
@@ -459,16 +458,19 @@ bool TWaylandSession::HasFocusedWindow(const std::string& AppId) const {
           return true;
         },
         5);
-    return line == AppId;
+    return line == Entry.AppId;
   }
   if (m_compositor == TCompositor::Mutter) {
-    std::string name = Run({"xdotool", "getactivewindow", "getwindowname"}).Text;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name == AppId + "\n";
+    std::string window = Run({"xdotool", "getactivewindow"}).Text;
+    if (window.empty()) return false;
+    window.pop_back();
+    // WM_CLASS(STRING) = "instance", "class"
+    const std::string wmClass = Run({"xprop", "-id", window, "WM_CLASS"}).Text;
+    return wmClass.ends_with(", \"" + Entry.WmClass + "\"\n");
   }
   // A window is a leaf of the tree: the last "focused" before its app_id is its own.
   const std::string tree = Run({"swaymsg", "-t", "get_tree"}).Text;
-  const size_t window = tree.find("\"app_id\": \"" + AppId + "\"");
+  const size_t window = tree.find("\"app_id\": \"" + Entry.AppId + "\"");
   if (window == std::string::npos) return false;
   const size_t focused = tree.rfind("\"focused\": ", window);
   const std::string yes = "\"focused\": true";

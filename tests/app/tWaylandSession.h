@@ -44,9 +44,15 @@ class TWaylandSession {
   void Press(const std::string& Keys) const;
   // Gives the focus to something else: another workspace on sway, a new X11 window elsewhere.
   void MoveFocusAway() const;
-  // Whether a window of the application id (on mutter: an X11 window of that title, in any case;
-  // on KWin: of that resource class) has the focus.
-  bool HasFocusedWindow(const std::string& AppId) const;
+  // What a desktop matches a window to its menu entry by: a Wayland window's app_id is the entry's
+  // name without ".desktop", an X11 window's class (of WM_CLASS) the entry's StartupWMClass.
+  struct TDesktopEntry {
+    std::string AppId;
+    std::string WmClass;
+  };
+  // Whether a window that the desktop matches to Entry has the focus: on sway and KWin a Wayland
+  // window, on mutter an X11 one (through XWayland).
+  bool HasFocusedWindow(const TDesktopEntry& Entry) const;
 
  private:
   std::string startSway(bool WithXwayland);

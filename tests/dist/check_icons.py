@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the icons drawn at build time: check_icons.py HICOLOR_DIR SIZE...
+"""Checks the icons drawn at build time: check_icons.py HICOLOR_DIR NAME SIZE...
 
-Each <size>x<size>/apps/quenvar.png must be a square RGBA image of that size showing the padlock:
+Each <size>x<size>/apps/<NAME>.png must be a square RGBA image of that size showing the padlock:
 clear corners and an opaque blue body below the stars.
 """
 import struct
@@ -48,10 +48,10 @@ def read_rgba(path):
 
 
 def main():
-    folder, sizes = Path(sys.argv[1]), [int(size) for size in sys.argv[2:]]
+    folder, name, sizes = Path(sys.argv[1]), sys.argv[2], [int(size) for size in sys.argv[3:]]
     failures = []
     for size in sizes:
-        path = folder / f"{size}x{size}" / "apps" / "quenvar.png"
+        path = folder / f"{size}x{size}" / "apps" / f"{name}.png"
         try:
             width, height, pixel = read_rgba(path)
         except (OSError, ValueError) as error:

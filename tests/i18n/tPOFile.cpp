@@ -117,14 +117,14 @@ TEST(POFile, ExtractedCommentsAndFileLineReferences) {
       "msgstr \"Wortlisten\"\n"
       "\n"
       "#. Translators: words a menu search finds Quenvar by, each followed by a semicolon.\n"
-      "#: dist/quenvar.desktop.in:9 dist/org.morlaq.quenvar.metainfo.xml.in:10\n"
+      "#: dist/org.morlaq.quenvar.desktop.in:9 dist/org.morlaq.quenvar.metainfo.xml.in:10\n"
       "msgid \"password;passphrase;\"\n"
       "msgstr \"Passwort;Passphrase;\"\n");
   ASSERT_EQ(catalogue.Items().size(), 2u);
   EXPECT_EQ(catalogue.Items()[1].Identifiers,
-            (std::vector<std::string>{"dist/quenvar.desktop.in.9", "dist/org.morlaq.quenvar.metainfo.xml.in.10"}));
+            (std::vector<std::string>{"dist/org.morlaq.quenvar.desktop.in.9", "dist/org.morlaq.quenvar.metainfo.xml.in.10"}));
   EXPECT_EQ(catalogue.Translate("FMAIN.SFILTERWORDLIST", "Word list"), "Wortlisten");
-  EXPECT_EQ(catalogue.Translate("dist/quenvar.desktop.in.9", ""), "Passwort;Passphrase;");
+  EXPECT_EQ(catalogue.Translate("dist/org.morlaq.quenvar.desktop.in.9", ""), "Passwort;Passphrase;");
 }
 
 TEST(POFile, LinesEndedByCrLfLfOrCrAlone) {

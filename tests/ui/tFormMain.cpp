@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,6 +220,34 @@ TEST_F(FormMainTest, WithoutSettingsFileShowsTheDefaults) {
   for (const char* glyph : {"W", "1", "l", "@", "."})
     EXPECT_EQ(metrics.horizontalAdvance(QString::fromLatin1(glyph)), metrics.horizontalAdvance(QStringLiteral("i")))
         << glyph;
+}
+
+// The window shows the icon of the name the menu entry gives, from the icon theme where one has it
+// (as a theme that draws its own icons does), else the icon built into the program.
+TEST_F(FormMainTest, WindowIconIsTheIconThemesOneOfTheMenuEntrysName) {
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString themeName = QIcon::themeName();
+  const std::shared_ptr<void> restore(nullptr, [&](void*) {
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+  });
+  const QString theme = TempPath("icons/test-theme");
+  ASSERT_TRUE(QDir().mkpath(theme + QStringLiteral("/48x48/apps")));
+  WriteBytes(theme + QStringLiteral("/index.theme"),
+             "[Icon Theme]\nName=Test\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+  QIcon::setThemeSearchPaths({TempPath("icons")});
+  QIcon::setThemeName(QStringLiteral("test-theme"));
+  const QImage builtIn = QIcon(QStringLiteral(":/icons/quenvar.svg")).pixmap(48).toImage();
+  const auto iconOfNewWindow = [&] { return CreateForm().windowIcon().pixmap(48).toImage(); };
+  EXPECT_EQ(iconOfNewWindow(), builtIn) << "no theme has the icon";
+
+  QImage themed(48, 48, QImage::Format_ARGB32);
+  themed.fill(Qt::red);
+  ASSERT_TRUE(themed.save(theme + QStringLiteral("/48x48/apps/org.morlaq.quenvar.png")));
+  QIcon::setThemeName(QStringLiteral("test-theme"));  // forgets what the theme held before
+  const QImage shown = iconOfNewWindow();
+  EXPECT_NE(shown, builtIn);
+  EXPECT_EQ(shown.pixelColor(24, 24), QColor(Qt::red));
 }
 
 TEST_F(FormMainTest, LoadShowsEverySettingAndSaveGivesItBack) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -277,6 +279,8 @@ TEST(BatchMode, ARunKilledWhileWritingLeavesNoTemporaryFileAndTheOldFileWhole) {
 // never over a change that the window or another run saved while it ran, here while it waits
 // for a reader of its list.
 TEST(BatchMode, SettingsSavedElsewhereWhileARunWaitsAreKept) {
+  // The run makes itself undumpable: only root sees where it waits.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to see where the run waits";
   std::string saved;
   {
     TAppFolder first;
@@ -300,6 +304,14 @@ TEST(BatchMode, SettingsSavedElsewhereWhileARunWaitsAreKept) {
     if (c.AtStart) app.Write("Settings.ini", *c.AtStart);
     ASSERT_EQ(mkfifo(app.Path("list").c_str(), 0600), 0);
     const int run = app.Start({"--file", "list"}, "");
+    // A run left waiting for a reader by a failed check would hold the test's output open, and
+    // ctest would wait for it too.
+    const std::unique_ptr<const int, void (*)(const int*)> stopIfStillRunning(&run, [](const int* pid) {
+      if (waitpid(*pid, nullptr, WNOHANG) == 0) {
+        kill(*pid, SIGKILL);
+        waitpid(*pid, nullptr, 0);
+      }
+    });
     ASSERT_TRUE(WaitUntil([&] { return WaitsForPipeReader(run); }, 10)) << "the run should wait for a reader";
     app.Write("Settings.ini", changed);
     std::ifstream list(app.Path("list"));
@@ -462,9 +474,11 @@ TEST(BatchMode, WordListProblemsAreReported) {
       {"ListEmpty", settingsWith("GeneratorType=2\r\nWordListName=blank\r\n"), "Word list is empty."},
       {"FolderIsNoFile", settingsWith("GeneratorType=2\r\nWordListName=folder\r\n"),
        "Word list file not found: {app}/Words/folder.wordlist"},
-      // A file whose every read fails, even for root.
+      // A file whose every read fails, even for root. The run makes itself undumpable, so for any
+      // other user its /proc/self is root's and the file cannot even be opened.
       {"ListUnreadable", settingsWith("GeneratorType=2\r\nWordListName=unreadable\r\n"),
-       "Cannot read file \"{app}/Words/unreadable.wordlist\": Input/output error"},
+       "Cannot read file \"{app}/Words/unreadable.wordlist\": "s +
+           (geteuid() == 0 ? "Input/output error" : "Permission denied")},
   };
   for (const auto& c : cases) {
     TAppFolder app;

@@ -5,15 +5,16 @@
 #                               dist/flatpak/org.morlaq.quenvar.yml (seconds; no runtime is fetched,
 #                               so the Flatpak is not built)
 #   tools/check_rpm.sh --build  also builds the binary rpm with its tests (rpmbuild -bb) from
-#                               `git archive HEAD`, the committed state only, and runs rpmlint on it
+#                               `git archive HEAD`, the committed state only, checks the package's
+#                               layout and runs rpmlint on it (several minutes)
 #
 # Installs what it needs and is missing, as tools/setup.sh does. Debian is no Fedora build root, so
 # the build is a rehearsal: rpmbuild runs with --nodeps on Debian's libraries (those of
 # debian/control); Sources 1-3 are stand-ins with the layout of the upstream archives, packed from
 # the word lists and flags of the Debian packages diceware, xkcdpass and famfamfam-flag-png; and
-# Fedora's %cmake macros, which Debian's rpm lacks, are defined here the way Fedora's
-# cmake-rpm-macros define them. The build runs in a temporary folder under /tmp, removed at the
-# end unless QUENVAR_RPM_KEEP=1; its log is printed when it fails.
+# Fedora's %cmake macros and compiler flags, which Debian's rpm lacks, are defined here the way
+# Fedora defines them. The build runs in a temporary folder under /tmp, removed at the end unless
+# QUENVAR_RPM_KEEP=1; its log is printed when it fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -30,19 +31,26 @@ manifest="$QUENVAR_ROOT/dist/flatpak/org.morlaq.quenvar.yml"
 
 quenvar_install_packages rpm rpmlint flatpak-builder
 
-# rpmlint counts errors and warnings in its last line and exits non-zero only on errors.
+# rpmlint counts errors and warnings in its last line and exits non-zero only on errors: any
+# warning fails here too.
 quenvar_rpmlint() {
   local report
   report="$(rpmlint --rpmlintrc "$rpmlintrc" "$@" 2>&1)" || { echo "$report"; return 1; }
-  if ! grep -q ' 0 errors, 0 warnings' <<<"$report"; then
-    echo "$report"
-    return 1
-  fi
-  echo "rpmlint: $(tail -n 1 <<<"$report" | sed "s/^ *//")"
+  echo "$report"
+  grep -q ' 0 errors, 0 warnings' <<<"$report"
 }
 
+top="$(mktemp -d /tmp/quenvar-rpm.XXXXXX)"
+if [ "${QUENVAR_RPM_KEEP:-0}" = 1 ]; then
+  echo "Working in $top (kept)"
+else
+  trap 'rm -rf "$top"' EXIT
+fi
+
 quenvar_rpmlint "$spec"
-flatpak-builder --show-manifest "$manifest" >/dev/null
+# Reading the manifest makes flatpak-builder's state folder in the current folder: the temporary
+# one. Reading it needs no runtime, and none is fetched.
+(cd "$top" && flatpak-builder --show-manifest "$manifest" >/dev/null)
 echo "flatpak-builder read $manifest"
 
 $build || exit 0
@@ -51,12 +59,6 @@ $build || exit 0
 # the metainfo, and zip for the stand-in flag archive.
 quenvar_install_packages "${QUENVAR_PACKAGES[@]}" appstream-util zip unzip
 
-top="$(mktemp -d /tmp/quenvar-rpm.XXXXXX)"
-if [ "${QUENVAR_RPM_KEEP:-0}" = 1 ]; then
-  echo "Building in $top (kept)"
-else
-  trap 'rm -rf "$top"' EXIT
-fi
 mkdir -p "$top/SOURCES" "$top/stand-ins"
 
 version="$(rpmspec -q --srpm --qf '%{VERSION}' "$spec")"
@@ -81,8 +83,14 @@ mkdir -p "$top/stand-ins/flags/png"
 cp -L /usr/share/flags/countries/16x11/*.png "$top/stand-ins/flags/png/"
 (cd "$top/stand-ins/flags" && zip -qr "$top/SOURCES/$(source_name 3)" png)
 
-# Fedora's macros for CMake projects (cmake-rpm-macros), with the same options.
-cat >"$top/fedora-cmake.macros" <<'EOF'
+# Debian's rpm has neither Fedora's macros for CMake projects (cmake-rpm-macros: %cmake,
+# %cmake_build, %cmake_install, %ctest, %_metainfodir) nor Fedora's compiler flags
+# (redhat-rpm-config): both are defined here as Fedora defines them, so that the spec's own lines
+# run unchanged. %cmake sets no build type; the spec sets None. The flags are Fedora's for x86_64
+# less redhat-rpm-config's -specs files, which do not exist here (the position-independent
+# executable they ask for is Debian's compiler default); elsewhere Debian's -O2 -g stay.
+macros="$top/fedora.macros"
+cat >"$macros" <<'EOF'
 %__cmake /usr/bin/cmake
 %__ctest /usr/bin/ctest
 %_vpath_srcdir .
@@ -108,18 +116,79 @@ cat >"$top/fedora-cmake.macros" <<'EOF'
 %cmake_install DESTDIR="%{buildroot}" %{__cmake} --install "%{__cmake_builddir}"
 %ctest(-) %{__ctest} --test-dir "%{__cmake_builddir}" --output-on-failure --force-new-ctest-process %{?_smp_mflags} %{**}
 EOF
+if [ "$(uname -m)" = x86_64 ]; then
+  cat >>"$macros" <<'EOF'
+%optflags -O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall -Werror=format-security -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS -fstack-protector-strong -m64 -march=x86-64 -mtune=generic -fasynchronous-unwind-tables -fstack-clash-protection -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer
+%build_ldflags -Wl,-z,relro -Wl,--as-needed -Wl,-z,pack-relative-relocs -Wl,-z,now -Wl,--build-id=sha1
+EOF
+fi
 
 echo "Building the rpm in $top (a few minutes)"
 start=$SECONDS
-if ! rpmbuild -bb --nodeps --load "$top/fedora-cmake.macros" --define "_topdir $top" \
-    --define "_smp_mflags -j8" "$spec" >"$top/rpmbuild.log" 2>&1; then
+# --nodeps: the BuildRequires name Fedora's packages, which Debian's rpm database does not hold;
+# the Debian packages installed above stand in for them. The flags come from the macros alone.
+if ! env -u CFLAGS -u CXXFLAGS -u LDFLAGS rpmbuild -bb --nodeps --load "$macros" \
+    --define "_topdir $top" --define "_smp_mflags -j$(nproc)" "$spec" >"$top/rpmbuild.log" 2>&1; then
   tail -n 80 "$top/rpmbuild.log"
+  # A file that the spec names and the build did not install, or the other way round.
+  grep -E "^error: File not found|No such file|^ +/|Installed \(but unpackaged\)" "$top/rpmbuild.log" |
+    sed "s|$top/BUILDROOT/[^/]*||" >&2 || true
   echo "rpmbuild failed after $((SECONDS - start)) s; the whole log: $top/rpmbuild.log" >&2
   trap - EXIT
   exit 1
 fi
 echo "rpmbuild took $((SECONDS - start)) s"
-grep -E '^(Wrote|[0-9]+% tests passed)' "$top/rpmbuild.log"
+grep -E '^(Wrote|[0-9]+% tests passed|\+ (/usr/bin/)?cmake .*-DCMAKE_BUILD_TYPE)' "$top/rpmbuild.log"
 
 mapfile -t rpms < <(find "$top/RPMS" -name '*.rpm' ! -name '*-debug*' | sort)
-quenvar_rpmlint "${rpms[@]}"
+[ ${#rpms[@]} -eq 1 ] || { echo "Expected one binary rpm, found: ${rpms[*]}" >&2; exit 1; }
+rpm="${rpms[0]}"
+
+# The layout: each path, and each link with its target, must be in the package; each one that is
+# not is named. The menu entry and the icons carry the application's id.
+listing="$(rpm -qlvp "$rpm")"
+echo "The files of ${rpm##*/}:"
+sed 's/^/  /' <<<"$listing"
+libdir="$(rpm --eval '%{_libdir}')"
+expected=(
+  "/usr/bin/quenvar -> ../${libdir#/usr/}/quenvar/quenvar"
+  "$libdir/quenvar/quenvar"
+  "$libdir/quenvar/libquenvar_ui.so"
+  "$libdir/quenvar/Words -> ../../share/quenvar/Words"
+  "$libdir/quenvar/Languages -> ../../share/quenvar/Languages"
+  "$libdir/quenvar/History.txt -> ../../share/quenvar/History.txt"
+  "$libdir/quenvar/Storage.ini -> ../../../etc/quenvar/Storage.ini"
+  /usr/share/quenvar/History.txt
+  /usr/share/quenvar/Words/eff_large.txt
+  /usr/share/quenvar/Languages/Flags
+  /etc/quenvar/Storage.ini
+  /usr/share/applications/org.morlaq.quenvar.desktop
+  /usr/share/metainfo/org.morlaq.quenvar.metainfo.xml
+  /usr/share/icons/hicolor/scalable/apps/org.morlaq.quenvar.svg
+  /usr/share/man/man1/quenvar.1.gz
+  /usr/share/bash-completion/completions/quenvar
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/org.morlaq.quenvar.png")
+done
+wrong=0
+for entry in "${expected[@]}"; do
+  # rpm -qlv ends each line with the path (and " -> target" for a link).
+  if ! awk -v want="$entry" 'substr($0, length($0) - length(want)) == " " want { found = 1 } END { exit !found }' \
+      <<<"$listing"; then
+    echo "Missing from the package: $entry" >&2
+    wrong=$((wrong + 1))
+  fi
+done
+# Storage.ini is the administrator's: an upgrade keeps an edited one (%config(noreplace), "cn").
+if ! rpm -qp --qf '[%{FILEFLAGS:fflags} %{FILENAMES}\n]' "$rpm" | grep -qx 'cn /etc/quenvar/Storage.ini'; then
+  echo "Not %config(noreplace): /etc/quenvar/Storage.ini" >&2
+  wrong=$((wrong + 1))
+fi
+if [ "$wrong" -ne 0 ]; then
+  echo "$wrong of the package's expected files are missing or wrong" >&2
+  exit 1
+fi
+echo "The layout is complete: ${#expected[@]} paths and links, Storage.ini as %config(noreplace)"
+
+quenvar_rpmlint "$rpm"

@@ -127,8 +127,11 @@ echo "Building the rpm in $top (a few minutes)"
 start=$SECONDS
 # --nodeps: the BuildRequires name Fedora's packages, which Debian's rpm database does not hold;
 # the Debian packages installed above stand in for them. The flags come from the macros alone.
+# brp-compress, which packs the manual page as Fedora's does, is a bash script that Debian's rpm
+# starts with /bin/sh (Fedora's /bin/sh is bash; dash fails on its "read -d").
 if ! env -u CFLAGS -u CXXFLAGS -u LDFLAGS rpmbuild -bb --nodeps --load "$macros" \
-    --define "_topdir $top" --define "_smp_mflags -j$(nproc)" "$spec" >"$top/rpmbuild.log" 2>&1; then
+    --define "_topdir $top" --define "__brp_compress /bin/bash %{_rpmconfigdir}/brp-compress %{?_prefix}" \
+    --define "_smp_mflags -j$(nproc)" "$spec" >"$top/rpmbuild.log" 2>&1; then
   tail -n 80 "$top/rpmbuild.log"
   # A file that the spec names and the build did not install, or the other way round.
   grep -E "^error: File not found|No such file|^ +/|Installed \(but unpackaged\)" "$top/rpmbuild.log" |
@@ -159,7 +162,7 @@ expected=(
   "$libdir/quenvar/History.txt -> ../../share/quenvar/History.txt"
   "$libdir/quenvar/Storage.ini -> ../../../etc/quenvar/Storage.ini"
   /usr/share/quenvar/History.txt
-  /usr/share/quenvar/Words/eff_large.txt
+  /usr/share/quenvar/Words/eff_large.wordlist
   /usr/share/quenvar/Languages/Flags
   /etc/quenvar/Storage.ini
   /usr/share/applications/org.morlaq.quenvar.desktop

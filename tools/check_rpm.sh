@@ -31,21 +31,44 @@ manifest="$QUENVAR_ROOT/dist/flatpak/org.morlaq.quenvar.yml"
 
 quenvar_install_packages rpm rpmlint flatpak-builder
 
-# rpmlint counts errors and warnings in its last line and exits non-zero only on errors: any
-# warning fails here too.
-quenvar_rpmlint() {
-  local report
-  report="$(rpmlint --rpmlintrc "$rpmlintrc" "$@" 2>&1)" || { echo "$report"; return 1; }
-  echo "$report"
-  grep -q ' 0 errors, 0 warnings' <<<"$report"
-}
-
 top="$(mktemp -d /tmp/quenvar-rpm.XXXXXX)"
 if [ "${QUENVAR_RPM_KEEP:-0}" = 1 ]; then
   echo "Working in $top (kept)"
 else
   trap 'rm -rf "$top"' EXIT
 fi
+
+# Debian's rpmlint has openSUSE's defaults: the settings of Fedora's own rpmlint configuration
+# that concern this package, and one fault of Debian's rpmlint, are set here. The rpmlintrc beside
+# the spec holds only what Fedora's rpmlint would report too.
+cat >"$top/fedora-rpmlint.toml" <<'EOF'
+# Fedora's rpm packs manual pages with gzip.
+CompressExtension = "gz"
+Filters = [
+    # Fedora signs packages when they are published, not when they are built.
+    ' no-signature',
+    # Fedora sets no Packager, no Group and no BuildRoot (rpm has ignored it since 4.6).
+    ' no-packager-tag',
+    ' no-group-tag',
+    ' no-buildroot-tag',
+    # Fedora's list of allowed licences comes with Fedora's rpmlint (from fedora-license-data);
+    # Debian's has none and calls every licence invalid. The SPDX names are left to Fedora's.
+    ' invalid-license ',
+    # rpmlint 2.4 (Debian 12) notes the section of each manual page where it means its name, and
+    # so misses every program's page; the layout check below finds quenvar.1.gz.
+    ' no-manual-page-for-binary quenvar$',
+]
+EOF
+
+# rpmlint counts errors and warnings in its last line and exits non-zero only on errors: any
+# warning fails here too.
+quenvar_rpmlint() {
+  local report
+  report="$(rpmlint --config "$top/fedora-rpmlint.toml" --rpmlintrc "$rpmlintrc" "$@" 2>&1)" ||
+    { echo "$report"; return 1; }
+  echo "$report"
+  grep -q ' 0 errors, 0 warnings' <<<"$report"
+}
 
 quenvar_rpmlint "$spec"
 # Reading the manifest makes flatpak-builder's state folder in the current folder: the temporary
@@ -56,8 +79,8 @@ echo "flatpak-builder read $manifest"
 $build || exit 0
 
 # The Debian packages that stand in for the build requirements, appstream-util for the check of
-# the metainfo, and zip for the stand-in flag archive.
-quenvar_install_packages "${QUENVAR_PACKAGES[@]}" appstream-util zip unzip
+# the metainfo, zip for the stand-in flag archive, and find-debuginfo with the eu-strip it runs.
+quenvar_install_packages "${QUENVAR_PACKAGES[@]}" appstream-util zip unzip debugedit elfutils
 
 mkdir -p "$top/SOURCES" "$top/stand-ins"
 
@@ -84,11 +107,14 @@ cp -L /usr/share/flags/countries/16x11/*.png "$top/stand-ins/flags/png/"
 (cd "$top/stand-ins/flags" && zip -qr "$top/SOURCES/$(source_name 3)" png)
 
 # Debian's rpm has neither Fedora's macros for CMake projects (cmake-rpm-macros: %cmake,
-# %cmake_build, %cmake_install, %ctest, %_metainfodir) nor Fedora's compiler flags
-# (redhat-rpm-config): both are defined here as Fedora defines them, so that the spec's own lines
-# run unchanged. %cmake sets no build type; the spec sets None. The flags are Fedora's for x86_64
-# less redhat-rpm-config's -specs files, which do not exist here (the position-independent
-# executable they ask for is Debian's compiler default); elsewhere Debian's -O2 -g stay.
+# %cmake_build, %cmake_install, %ctest, %_metainfodir) nor Fedora's compiler flags and debug
+# packages (redhat-rpm-config: find-debuginfo strips the program and keeps its symbols apart):
+# they are defined here as Fedora defines them, so that the spec's own lines run unchanged.
+# %cmake sets no build type; the spec sets None. Its last option undoes a Debian default of CMake,
+# shared libraries without execute bits: Fedora's CMake sets them, and find-debuginfo strips only
+# executable files. The flags are Fedora's for x86_64 less redhat-rpm-config's -specs files, which
+# do not exist here (the position-independent executable they ask for is Debian's compiler
+# default); elsewhere Debian's -O2 -g stay.
 macros="$top/fedora.macros"
 cat >"$macros" <<'EOF'
 %__cmake /usr/bin/cmake
@@ -111,10 +137,17 @@ cat >"$macros" <<'EOF'
     -DSYSCONF_INSTALL_DIR:PATH=%{_sysconfdir} \\\
     -DSHARE_INSTALL_PREFIX:PATH=%{_datadir} \\\
     -DLIB_SUFFIX=64 \\\
-    -DBUILD_SHARED_LIBS:BOOL=ON
+    -DBUILD_SHARED_LIBS:BOOL=ON \\\
+    -DCMAKE_INSTALL_SO_NO_EXE=0
 %cmake_build %{__cmake} --build "%{__cmake_builddir}" %{?_smp_mflags} --verbose
 %cmake_install DESTDIR="%{buildroot}" %{__cmake} --install "%{__cmake_builddir}"
 %ctest(-) %{__ctest} --test-dir "%{__cmake_builddir}" --output-on-failure --force-new-ctest-process %{?_smp_mflags} %{**}
+%_enable_debug_packages 1
+%_debugsource_packages 1
+%_include_minidebuginfo 1
+%install %{?_enable_debug_packages:%{?buildsubdir:%{debug_package}}}\
+%%install\
+%{nil}
 EOF
 if [ "$(uname -m)" = x86_64 ]; then
   cat >>"$macros" <<'EOF'
@@ -194,4 +227,5 @@ if [ "$wrong" -ne 0 ]; then
 fi
 echo "The layout is complete: ${#expected[@]} paths and links, Storage.ini as %config(noreplace)"
 
-quenvar_rpmlint "$rpm"
+# Together with the spec, which the rpmlintrc's filter of Source0 is for.
+quenvar_rpmlint "$spec" "$rpm"

@@ -156,35 +156,8 @@ if [ "$(uname -m)" = x86_64 ]; then
 EOF
 fi
 
-echo "Building the rpm in $top (a few minutes)"
-start=$SECONDS
-# --nodeps: the BuildRequires name Fedora's packages, which Debian's rpm database does not hold;
-# the Debian packages installed above stand in for them. The flags come from the macros alone.
-# brp-compress, which packs the manual page as Fedora's does, is a bash script that Debian's rpm
-# starts with /bin/sh (Fedora's /bin/sh is bash; dash fails on its "read -d").
-if ! env -u CFLAGS -u CXXFLAGS -u LDFLAGS rpmbuild -bb --nodeps --load "$macros" \
-    --define "_topdir $top" --define "__brp_compress /bin/bash %{_rpmconfigdir}/brp-compress %{?_prefix}" \
-    --define "_smp_mflags -j$(nproc)" "$spec" >"$top/rpmbuild.log" 2>&1; then
-  tail -n 80 "$top/rpmbuild.log"
-  # A file that the spec names and the build did not install, or the other way round.
-  grep -E "^error: File not found|No such file|^ +/|Installed \(but unpackaged\)" "$top/rpmbuild.log" |
-    sed "s|$top/BUILDROOT/[^/]*||" >&2 || true
-  echo "rpmbuild failed after $((SECONDS - start)) s; the whole log: $top/rpmbuild.log" >&2
-  trap - EXIT
-  exit 1
-fi
-echo "rpmbuild took $((SECONDS - start)) s"
-grep -E '^(Wrote|[0-9]+% tests passed|\+ (/usr/bin/)?cmake .*-DCMAKE_BUILD_TYPE)' "$top/rpmbuild.log"
-
-mapfile -t rpms < <(find "$top/RPMS" -name '*.rpm' ! -name '*-debug*' | sort)
-[ ${#rpms[@]} -eq 1 ] || { echo "Expected one binary rpm, found: ${rpms[*]}" >&2; exit 1; }
-rpm="${rpms[0]}"
-
-# The layout: each path, and each link with its target, must be in the package; each one that is
-# not is named. The menu entry and the icons carry the application's id.
-listing="$(rpm -qlvp "$rpm")"
-echo "The files of ${rpm##*/}:"
-sed 's/^/  /' <<<"$listing"
+# The layout: each path, and each link with its target, that the package must hold. The menu entry
+# and the icons carry the application's id.
 libdir="$(rpm --eval '%{_libdir}')"
 expected=(
   "/usr/bin/quenvar -> ../${libdir#/usr/}/quenvar/quenvar"
@@ -207,15 +180,52 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/org.morlaq.quenvar.png")
 done
+# missing_from <what> <listing>: names each expected entry that the listing lacks, whose lines end
+# with the path, and " -> target" for a link (as rpm -qlv writes them); counts them in $wrong.
 wrong=0
-for entry in "${expected[@]}"; do
-  # rpm -qlv ends each line with the path (and " -> target" for a link).
-  if ! awk -v want="$entry" 'substr($0, length($0) - length(want)) == " " want { found = 1 } END { exit !found }' \
-      <<<"$listing"; then
-    echo "Missing from the package: $entry" >&2
-    wrong=$((wrong + 1))
+missing_from() {
+  local entry
+  for entry in "${expected[@]}"; do
+    if ! awk -v want="$entry" 'substr($0, length($0) - length(want)) == " " want { found = 1 }
+        END { exit !found }' <<<"$2"; then
+      echo "Missing from $1: $entry" >&2
+      wrong=$((wrong + 1))
+    fi
+  done
+}
+
+echo "Building the rpm in $top (a few minutes)"
+start=$SECONDS
+# --nodeps: the BuildRequires name Fedora's packages, which Debian's rpm database does not hold;
+# the Debian packages installed above stand in for them. The flags come from the macros alone.
+# brp-compress, which packs the manual page as Fedora's does, is a bash script that Debian's rpm
+# starts with /bin/sh (Fedora's /bin/sh is bash; dash fails on its "read -d").
+if ! env -u CFLAGS -u CXXFLAGS -u LDFLAGS rpmbuild -bb --nodeps --load "$macros" \
+    --define "_topdir $top" --define "__brp_compress /bin/bash %{_rpmconfigdir}/brp-compress %{?_prefix}" \
+    --define "_smp_mflags -j$(nproc)" "$spec" >"$top/rpmbuild.log" 2>&1; then
+  tail -n 60 "$top/rpmbuild.log"
+  echo "rpmbuild failed after $((SECONDS - start)) s; the whole log: $top/rpmbuild.log" >&2
+  # What the installation made, where the build got that far: a file the spec names (or %check
+  # reads) and the build did not install shows here by its name.
+  buildroot="$(find "$top/BUILDROOT" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -n 1)"
+  if [ -n "$buildroot" ]; then
+    missing_from "the installed files" "$(cd "$buildroot" && find . -mindepth 1 \
+      \( -type l -printf ' /%P -> %l\n' \) -o -printf ' /%P\n')"
   fi
-done
+  trap - EXIT
+  exit 1
+fi
+echo "rpmbuild took $((SECONDS - start)) s"
+grep -E '^(Wrote|[0-9]+% tests passed|\+ (/usr/bin/)?cmake .*-DCMAKE_BUILD_TYPE)' "$top/rpmbuild.log"
+
+mapfile -t rpms < <(find "$top/RPMS" -name '*.rpm' ! -name '*-debug*' | sort)
+[ ${#rpms[@]} -eq 1 ] || { echo "Expected one binary rpm, found: ${rpms[*]}" >&2; exit 1; }
+rpm="${rpms[0]}"
+
+listing="$(rpm -qlvp "$rpm")"
+echo "The files of ${rpm##*/}:"
+sed 's/^/  /' <<<"$listing"
+missing_from "the package" "$listing"
 # Storage.ini is the administrator's: an upgrade keeps an edited one (%config(noreplace), "cn").
 if ! rpm -qp --qf '[%{FILEFLAGS:fflags} %{FILENAMES}\n]' "$rpm" | grep -qx 'cn /etc/quenvar/Storage.ini'; then
   echo "Not %config(noreplace): /etc/quenvar/Storage.ini" >&2

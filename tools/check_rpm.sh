@@ -6,7 +6,8 @@
 #                               so the Flatpak is not built)
 #   tools/check_rpm.sh --build  also builds the binary rpm with its tests (rpmbuild -bb) from
 #                               `git archive HEAD`, the committed state only, checks the package's
-#                               layout and runs rpmlint on it (several minutes)
+#                               layout and runs rpmlint on it; then builds and installs the Flatpak's
+#                               module as its manifest configures it and checks its layout (minutes)
 #
 # Installs what it needs and is missing, as tools/setup.sh does. Debian is no Fedora build root, so
 # the build is a rehearsal: rpmbuild runs with --nodeps on Debian's libraries (those of
@@ -73,7 +74,7 @@ quenvar_rpmlint() {
 quenvar_rpmlint "$spec"
 # Reading the manifest makes flatpak-builder's state folder in the current folder: the temporary
 # one. Reading it needs no runtime, and none is fetched.
-(cd "$top" && flatpak-builder --show-manifest "$manifest" >/dev/null)
+(cd "$top" && flatpak-builder --show-manifest "$manifest" >"$top/manifest.json")
 echo "flatpak-builder read $manifest"
 
 $build || exit 0
@@ -156,30 +157,30 @@ if [ "$(uname -m)" = x86_64 ]; then
 EOF
 fi
 
-# The layout: each path, and each link with its target, that the package must hold. The menu entry
-# and the icons carry the application's id.
-libdir="$(rpm --eval '%{_libdir}')"
-expected=(
-  "/usr/bin/quenvar -> ../${libdir#/usr/}/quenvar/quenvar"
-  "$libdir/quenvar/quenvar"
-  "$libdir/quenvar/libquenvar_ui.so"
-  "$libdir/quenvar/Words -> ../../share/quenvar/Words"
-  "$libdir/quenvar/Languages -> ../../share/quenvar/Languages"
-  "$libdir/quenvar/History.txt -> ../../share/quenvar/History.txt"
-  "$libdir/quenvar/Storage.ini -> ../../../etc/quenvar/Storage.ini"
-  /usr/share/quenvar/History.txt
-  /usr/share/quenvar/Words/eff_large.wordlist
-  /usr/share/quenvar/Languages/Flags
-  /etc/quenvar/Storage.ini
-  /usr/share/applications/org.morlaq.quenvar.desktop
-  /usr/share/metainfo/org.morlaq.quenvar.metainfo.xml
-  /usr/share/icons/hicolor/scalable/apps/org.morlaq.quenvar.svg
-  /usr/share/man/man1/quenvar.1.gz
-  /usr/share/bash-completion/completions/quenvar
-)
-for size in 16 22 24 32 48 64 128 256; do
-  expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/org.morlaq.quenvar.png")
-done
+# expect_layout <prefix> <program folder's parent> <configuration folder's parent> <manual suffix>:
+# sets expected to each path, and each link with its target, that an installation must hold. The
+# menu entry and the icons carry the application's id.
+expect_layout() {
+  local prefix="$1" libdir="$2" etc="$3" man_suffix="$4" name
+  local app="$libdir/quenvar" data="$prefix/share/quenvar"
+  expected=("$prefix/bin/quenvar -> $(realpath -m --relative-to="$prefix/bin" "$app/quenvar")"
+    "$app/quenvar" "$app/libquenvar_ui.so")
+  for name in Words Languages History.txt; do
+    expected+=("$app/$name -> $(realpath -m --relative-to="$app" "$data/$name")")
+  done
+  expected+=("$app/Storage.ini -> $(realpath -m --relative-to="$app" "$etc/quenvar/Storage.ini")"
+    "$data/History.txt" "$data/Words/eff_large.wordlist" "$data/Languages/Flags"
+    "$etc/quenvar/Storage.ini"
+    "$prefix/share/applications/org.morlaq.quenvar.desktop"
+    "$prefix/share/metainfo/org.morlaq.quenvar.metainfo.xml"
+    "$prefix/share/icons/hicolor/scalable/apps/org.morlaq.quenvar.svg"
+    "$prefix/share/man/man1/quenvar.1$man_suffix"
+    "$prefix/share/bash-completion/completions/quenvar")
+  for name in 16 22 24 32 48 64 128 256; do
+    expected+=("$prefix/share/icons/hicolor/${name}x${name}/apps/org.morlaq.quenvar.png")
+  done
+}
+expect_layout /usr "$(rpm --eval '%{_libdir}')" /etc .gz
 # missing_from <what> <listing>: names each expected entry that the listing lacks, whose lines end
 # with the path, and " -> target" for a link (as rpm -qlv writes them); counts them in $wrong.
 wrong=0
@@ -239,3 +240,28 @@ echo "The layout is complete: ${#expected[@]} paths and links, Storage.ini as %c
 
 # Together with the spec, which the rpmlintrc's filter of Source0 is for.
 quenvar_rpmlint "$spec" "$rpm"
+
+# The Flatpak's own module as flatpak-builder's cmake-ninja configures it (the prefix /app and the
+# manifest's config-opts), on Debian's libraries in place of the KDE runtime's, and with Debian's
+# word lists and flags in place of the archive modules: installed into a staging folder, it has the
+# Flatpak's layout, and the installed program runs.
+mapfile -t flatpak_options < <(python3 -c '
+import json, sys
+print("\n".join(json.load(open(sys.argv[1]))["modules"][-1]["config-opts"]))' "$top/manifest.json")
+echo "Building the Flatpak's module with ${flatpak_options[*]}"
+git -C "$QUENVAR_ROOT" archive --prefix=flatpak-source/ HEAD | tar -x -C "$top"
+cmake -S "$top/flatpak-source" -B "$top/flatpak-build" -G Ninja -DCMAKE_INSTALL_PREFIX:PATH=/app \
+  "${flatpak_options[@]}" -DQUENVAR_DICEWARE_WORDLISTS=/usr/lib/python3/dist-packages/diceware/wordlists \
+  -DQUENVAR_XKCDPASS_WORDLISTS=/usr/lib/python3/dist-packages/xkcdpass/static \
+  -DQUENVAR_FLAGS_DIR=/usr/share/flags/countries/16x11 >"$top/flatpak-build.log"
+cmake --build "$top/flatpak-build" >>"$top/flatpak-build.log"
+DESTDIR="$top/flatpak-root" cmake --install "$top/flatpak-build" >>"$top/flatpak-build.log"
+expect_layout /app /app/lib /app ""
+missing_from "the Flatpak's /app" "$(cd "$top/flatpak-root" && find . -mindepth 1 \
+  \( -type l -printf ' /%P -> %l\n' \) -o -printf ' /%P\n')"
+if [ "$wrong" -ne 0 ]; then
+  echo "$wrong of the Flatpak's expected files are missing or wrong" >&2
+  exit 1
+fi
+env -i HOME="$top" XDG_CONFIG_HOME="$top/flatpak-config" "$top/flatpak-root/app/bin/quenvar" --version
+echo "The Flatpak's /app is complete: ${#expected[@]} paths and links"

@@ -256,7 +256,7 @@ cmake -S "$top/flatpak-source" -B "$top/flatpak-build" -G Ninja -DCMAKE_INSTALL_
   -DQUENVAR_FLAGS_DIR=/usr/share/flags/countries/16x11 >"$top/flatpak-build.log"
 cmake --build "$top/flatpak-build" >>"$top/flatpak-build.log"
 DESTDIR="$top/flatpak-root" cmake --install "$top/flatpak-build" >>"$top/flatpak-build.log"
-expect_layout /app /app/lib /app ""
+expect_layout /app /app/lib /app/etc ""
 missing_from "the Flatpak's /app" "$(cd "$top/flatpak-root" && find . -mindepth 1 \
   \( -type l -printf ' /%P -> %l\n' \) -o -printf ' /%P\n')"
 if [ "$wrong" -ne 0 ]; then

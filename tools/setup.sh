@@ -50,8 +50,10 @@ quenvar_install_packages() {
     sudo=(sudo)
   fi
   echo "Installing: ${missing[*]}" >&2
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # On standard error, as everything but the program's own output: the first `./run.sh --file -`
+  # must not pipe dpkg's progress along with the passwords.
+  "${sudo[@]}" apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
 # The Release build in build/release, shared by run.sh and test.sh so that neither rebuilds what

@@ -8,12 +8,12 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/setup.sh"
 
-quenvar_install_packages "${QUENVAR_PACKAGES[@]}"
+quenvar_install_packages "${QUENVAR_PACKAGES[@]}" "${QUENVAR_TEST_PACKAGES[@]}"
 asan_dir="$QUENVAR_ROOT/build/asan"
 release_dir="$QUENVAR_ROOT/build/release"
 quenvar_build "$asan_dir" -DCMAKE_BUILD_TYPE=Debug -DQUENVAR_BUILD_TESTS=ON -DQUENVAR_BUILD_BENCH=ON \
   -DQUENVAR_WARNINGS_AS_ERRORS=ON -DQUENVAR_SANITIZE=address,undefined
-quenvar_build "$release_dir" --target test_app "${QUENVAR_RELEASE_OPTIONS[@]}"
+quenvar_build "$release_dir" --target test_app "${QUENVAR_RELEASE_OPTIONS[@]}" -DQUENVAR_BUILD_TESTS=ON
 
 export QT_QPA_PLATFORM=offscreen
 (

@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/setup.sh"
 
-quenvar_install_packages "${QUENVAR_PACKAGES[@]}"
+quenvar_install_packages "${QUENVAR_PACKAGES[@]}" "${QUENVAR_TEST_PACKAGES[@]}"
 build="$QUENVAR_ROOT/build/release"
 quenvar_build "$build" "${QUENVAR_RELEASE_OPTIONS[@]}" -DQUENVAR_BUILD_BENCH=ON >/dev/null
 

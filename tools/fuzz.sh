@@ -12,7 +12,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(settings storage format wordlist location textcase textfile po plural reading)
 
-quenvar_install_packages "${QUENVAR_PACKAGES[@]}"
+quenvar_install_packages "${QUENVAR_PACKAGES[@]}" "${QUENVAR_TEST_PACKAGES[@]}"
 build_dir="$QUENVAR_ROOT/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$QUENVAR_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUENVAR_BUILD_FUZZ=ON -DQUENVAR_SANITIZE=address,undefined -DQUENVAR_WARNINGS_AS_ERRORS=ON >/dev/null

@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-quenvar_install_packages "${QUENVAR_PACKAGES[@]}" imagemagick
+quenvar_install_packages "${QUENVAR_PACKAGES[@]}" "${QUENVAR_TEST_PACKAGES[@]}" imagemagick
 quenvar_build "$QUENVAR_ROOT/build/release" --target quenvar_app_folder --target quenvar_dark_shot \
   "${QUENVAR_RELEASE_OPTIONS[@]}" >/dev/null
 

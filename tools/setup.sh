@@ -3,27 +3,31 @@
 
 QUENVAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Build tools, libraries (Wayland's client library and protocol scanner among them), the packages
-# whose word lists the build turns into Words/ and whose flags it copies into Languages/Flags, the
-# gettext tools that check the translations and write them into the menu entry and the AppStream
-# file (by appstream's ITS rules), what the end-to-end tests run the windows with (an X server,
-# a session bus and the accessibility bus; headless Wayland compositors with XWayland, Qt's Wayland
-# platform, a virtual keyboard and Wayland's clipboard tools; strace, which kills a run at a chosen
-# system call), a font with Chinese and Japanese
-# letters, so that windows in those languages are laid out with real glyphs, the validators of the
-# menu entry, the AppStream file, the manual page and the shell completion, and what builds and
-# checks the Debian package (tools/package.sh adds the rest of debian/control's build dependencies
-# when one is missing).
+# What configuring, building and running the Release program needs (run.sh): build tools,
+# libraries (Wayland's client library and protocol scanner among them), Qt's translations and its
+# Wayland platform, the packages whose word lists the build turns into Words/ and whose flags it
+# copies into Languages/Flags, and the gettext tools that write the translations into the menu
+# entry and the AppStream file (by appstream's ITS rules).
 QUENVAR_PACKAGES=(
-  g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libxcb1-dev
-  diceware xkcdpass famfamfam-flag-png gettext python3
+  g++ cmake ninja-build pkg-config
+  libicu-dev qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libxcb1-dev
+  libwayland-dev wayland-protocols qt6-wayland
+  diceware xkcdpass famfamfam-flag-png gettext appstream
+)
+# What the tests add (test.sh installs both lists): clang for the fuzz targets, the test and
+# benchmark libraries, python3 for the checkers, what the end-to-end tests run the windows with (an
+# X server, a session bus and the accessibility bus; headless Wayland compositors with XWayland, a
+# virtual keyboard and Wayland's clipboard tools; strace, which kills a run at a chosen system
+# call), a font with Chinese and Japanese letters, so that windows in those languages are laid out
+# with real glyphs, the validators of the menu entry, the manual page and the shell completion
+# (appstream above brings the AppStream file's), and what builds and checks the Debian package
+# (tools/package.sh adds the rest of debian/control's build dependencies when one is missing).
+QUENVAR_TEST_PACKAGES=(
+  clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev python3
   xvfb xauth xclip xdotool x11-utils dbus at-spi2-core python3-pyatspi
-  libwayland-dev wayland-protocols plasma-wayland-protocols qt6-wayland sway mutter kwin-wayland xwayland
-  wtype wl-clipboard strace
+  plasma-wayland-protocols sway mutter kwin-wayland xwayland wtype wl-clipboard strace
   fonts-wqy-microhei
-  desktop-file-utils appstream man-db groff-base bash-completion
+  desktop-file-utils man-db groff-base bash-completion
   dpkg-dev debhelper fakeroot lintian
 )
 
@@ -46,14 +50,18 @@ quenvar_install_packages() {
     sudo=(sudo)
   fi
   echo "Installing: ${missing[*]}" >&2
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # On standard error, as everything but the program's own output: the first `./run.sh --file -`
+  # must not pipe dpkg's progress along with the passwords.
+  "${sudo[@]}" apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
 # The Release build in build/release, shared by run.sh and test.sh so that neither rebuilds what
-# the other built: the tests are configured but only built when asked for.
+# the other built. QUENVAR_BUILD_TESTS is left as the folder's cache has it (off in a new folder):
+# test.sh turns it on, which configures the tests beside the program without changing how the
+# program is built, and run.sh then keeps it on.
 # It links the C++ runtime in for a faster batch start; a distribution's package does not.
-QUENVAR_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQUENVAR_STATIC_CXX_RUNTIME=ON -DQUENVAR_BUILD_TESTS=ON
+QUENVAR_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQUENVAR_STATIC_CXX_RUNTIME=ON
   -DQUENVAR_WARNINGS_AS_ERRORS=ON)
 
 # quenvar_build <build dir> [--target <name>]... <cmake options...>: configures, then builds the

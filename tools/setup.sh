@@ -27,7 +27,7 @@ QUENVAR_TEST_PACKAGES=(
   xvfb xauth xclip xdotool x11-utils dbus at-spi2-core python3-pyatspi
   plasma-wayland-protocols sway mutter kwin-wayland xwayland wtype wl-clipboard strace
   fonts-wqy-microhei
-  desktop-file-utils man-db groff-base bash-completion
+  desktop-file-utils appstream-util man-db groff-base bash-completion
   dpkg-dev debhelper fakeroot lintian
 )
 

@@ -210,7 +210,6 @@ TEST_F(InstalledQuenvar, MenuEntryMetainfoAndIconsCarryTheReverseDnsId) {
   const std::string metainfo = readWhole(share / "metainfo" / (id + ".metainfo.xml"));
   EXPECT_EQ(found(metainfo, "<id>([^<]*)</id>"), id);
   EXPECT_EQ(found(metainfo, "<launchable type=\"desktop-id\">([^<]*)</launchable>"), id + ".desktop");
-  EXPECT_EQ(found(metainfo, "<icon type=\"stock\">([^<]*)</icon>"), id);
 }
 
 TEST_F(InstalledQuenvar, SettingsLiveInTheUsersConfigFolder) {

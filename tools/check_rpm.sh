@@ -241,19 +241,39 @@ echo "The layout is complete: ${#expected[@]} paths and links, Storage.ini as %c
 # Together with the spec, which the rpmlintrc's filter of Source0 is for.
 quenvar_rpmlint "$spec" "$rpm"
 
+# The Flatpak's Debian packages, fetched here by apt (which checks them against Debian's signed
+# archive), must carry the manifest's checksums; unpacked as the manifest's first module does, they
+# give the word lists and flags.
+mkdir -p "$top/flatpak-sources"
+while read -r file checksum; do
+  IFS=_ read -r package version _ <<< "$file"
+  (cd "$top/flatpak-sources" && apt-get download -qq "$package=$version" >&2) ||
+    { echo "apt cannot fetch $package $version, which the Flatpak manifest names" >&2; exit 1; }
+  fetched="$top/flatpak-sources/$(cd "$top/flatpak-sources" && ls "${package}_"*.deb)"
+  if [ "$(sha256sum < "$fetched" | cut -d' ' -f1)" != "$checksum" ]; then
+    echo "The Flatpak manifest's sha256 of $file is not that of Debian's $package $version" >&2
+    exit 1
+  fi
+  ar p "$fetched" data.tar.xz | tar -xJ -C "$top/flatpak-sources"
+done < <(python3 -c '
+import json, os, sys, urllib.parse
+for source in json.load(open(sys.argv[1]))["modules"][0]["sources"]:
+    name = source.get("dest-filename") or urllib.parse.unquote(os.path.basename(source["url"]))
+    print(name, source["sha256"])' "$top/manifest.json")
+echo "The Flatpak manifest's Debian packages carry the checksums it names"
+
 # The Flatpak's own module as flatpak-builder's cmake-ninja configures it (the prefix /app and the
-# manifest's config-opts), on Debian's libraries in place of the KDE runtime's, and with Debian's
-# word lists and flags in place of the archive modules: installed into a staging folder, it has the
-# Flatpak's layout, and the installed program runs.
+# manifest's config-opts, its sources folder where they were unpacked), on Debian's libraries in
+# place of the KDE runtime's: installed into a staging folder, it has the Flatpak's layout, and the
+# installed program runs.
 mapfile -t flatpak_options < <(python3 -c '
 import json, sys
 print("\n".join(json.load(open(sys.argv[1]))["modules"][-1]["config-opts"]))' "$top/manifest.json")
+flatpak_options=("${flatpak_options[@]//\/app\/share\/quenvar-sources/$top/flatpak-sources}")
 echo "Building the Flatpak's module with ${flatpak_options[*]}"
 git -C "$QUENVAR_ROOT" archive --prefix=flatpak-source/ HEAD | tar -x -C "$top"
 cmake -S "$top/flatpak-source" -B "$top/flatpak-build" -G Ninja -DCMAKE_INSTALL_PREFIX:PATH=/app \
-  "${flatpak_options[@]}" -DQUENVAR_DICEWARE_WORDLISTS=/usr/lib/python3/dist-packages/diceware/wordlists \
-  -DQUENVAR_XKCDPASS_WORDLISTS=/usr/lib/python3/dist-packages/xkcdpass/static \
-  -DQUENVAR_FLAGS_DIR=/usr/share/flags/countries/16x11 >"$top/flatpak-build.log"
+  "${flatpak_options[@]}" >"$top/flatpak-build.log"
 cmake --build "$top/flatpak-build" >>"$top/flatpak-build.log"
 DESTDIR="$top/flatpak-root" cmake --install "$top/flatpak-build" >>"$top/flatpak-build.log"
 expect_layout /app /app/lib /app/etc ""

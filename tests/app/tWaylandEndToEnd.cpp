@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -27,6 +28,10 @@ TRunOptions inSession(const TWaylandSession& Session, const TWaylandSession::TEn
   TRunOptions options;
   options.AsUnprivileged = true;
   options.Environment = Session.EnvironmentWith(Changes);
+  // A sanitizer build records whole allocation stacks, so that the leak suppressions can tell
+  // Mesa's driver, which the fast unwinder does not reach, from the program.
+  if (const char* sanitizer = std::getenv("ASAN_OPTIONS"))
+    options.Environment.emplace_back("ASAN_OPTIONS", std::string(sanitizer) + ":fast_unwind_on_malloc=0");
   return options;
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every test on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the end-to-end tests on the Release build that run.sh makes
-# and users run, then each fuzz target for a few seconds, then the Debian package (built, checked,
-# installed, run and removed), then rpmlint on the Fedora spec and flatpak-builder's reading of the
-# Flatpak manifest. Every test build treats warnings as errors.
+# and users run, then each fuzz target for a few seconds, then the Debian packages (built, checked,
+# and installed, run and purged in a throwaway Debian root), then rpmlint on the Fedora build file
+# and flatpak-builder's reading of the Flatpak manifest. Every test build treats warnings as errors.
 # Arguments go to ctest (-R BatchMode).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/setup.sh"
@@ -26,7 +26,7 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$release_dir" --output-on-failure -j"$(nproc)" -L '^test_app(_display)?$' "$@"
 # Each parser's fuzz target gets a short run; `tools/fuzz.sh SECONDS` runs them longer. Then the
 # Debian packages are built, checked by lintian, and installed, tested, edited and purged in a
-# throwaway Debian root, never on this machine; the Fedora spec and the Flatpak manifest are read by
+# throwaway Debian root, never on this machine; the Fedora build file and the Flatpak manifest are read by
 # rpmlint and flatpak-builder (seconds; their builds, `tools/check_rpm.sh --build`, take minutes and
 # are left to those who change them). All are skipped when the arguments pick some tests only.
 if [ $# -eq 0 ]; then

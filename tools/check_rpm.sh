@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Fedora and Flatpak packaging of dist/ as far as a Debian machine can.
 #
-#   tools/check_rpm.sh          rpmlint on dist/rpm/quenvar.spec, and flatpak-builder's reading of
+#   tools/check_rpm.sh          rpmlint on dist/rpm/quenvar.rpmbuild, and flatpak-builder's reading of
 #                               dist/flatpak/org.morlaq.quenvar.yml (seconds; no runtime is fetched,
 #                               so the Flatpak is not built)
 #   tools/check_rpm.sh --build  also builds the binary rpm with its tests (rpmbuild -bb) from
@@ -26,7 +26,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--build]" >&2; exit 2 ;;
 esac
 
-spec="$QUENVAR_ROOT/dist/rpm/quenvar.spec"
+build_file="$QUENVAR_ROOT/dist/rpm/quenvar.rpmbuild"
 rpmlintrc="$QUENVAR_ROOT/dist/rpm/quenvar.rpmlintrc"
 manifest="$QUENVAR_ROOT/dist/flatpak/org.morlaq.quenvar.yml"
 
@@ -41,7 +41,7 @@ fi
 
 # Debian's rpmlint has openSUSE's defaults: the settings of Fedora's own rpmlint configuration
 # that concern this package, and one fault of Debian's rpmlint, are set here. The rpmlintrc beside
-# the spec holds only what Fedora's rpmlint would report too.
+# the build file holds only what Fedora's rpmlint would report too.
 cat >"$top/fedora-rpmlint.toml" <<'EOF'
 # Fedora's rpm packs manual pages with gzip.
 CompressExtension = "gz"
@@ -71,7 +71,10 @@ quenvar_rpmlint() {
   grep -q ' 0 errors, 0 warnings' <<<"$report"
 }
 
-quenvar_rpmlint "$spec"
+# rpmlint reads a build file only under the ending rpm's tools give such files: it gets a copy.
+lint_copy="$top/quenvar.spec"
+cp "$build_file" "$lint_copy"
+quenvar_rpmlint "$lint_copy"
 # Reading the manifest makes flatpak-builder's state folder in the current folder: the temporary
 # one. Reading it needs no runtime, and none is fetched.
 (cd "$top" && flatpak-builder --show-manifest "$manifest" >"$top/manifest.json")
@@ -85,12 +88,12 @@ quenvar_install_packages "${QUENVAR_PACKAGES[@]}" appstream-util zip unzip debug
 
 mkdir -p "$top/SOURCES" "$top/stand-ins"
 
-version="$(rpmspec -q --srpm --qf '%{VERSION}' "$spec")"
+version="$(rpmspec -q --srpm --qf '%{VERSION}' "$build_file")"
 git -C "$QUENVAR_ROOT" archive --prefix="quenvar-$version/" -o "$top/SOURCES/quenvar-$version.tar.gz" HEAD
 
-# source_name <n>: the file name of Source<n> as the spec names it.
+# source_name <n>: the file name of Source<n> as the build file names it.
 source_name() {
-  basename "$(rpmspec -P "$spec" | sed -n "s/^Source$1: *//p")"
+  basename "$(rpmspec -P "$build_file" | sed -n "s/^Source$1: *//p")"
 }
 # pack_stand_in <archive name> <folder in the archive> <Debian folder>: a tarball whose top folder
 # holds the Debian folder's files at the given place, as the upstream archive does.
@@ -110,12 +113,12 @@ cp -L /usr/share/flags/countries/16x11/*.png "$top/stand-ins/flags/png/"
 # Debian's rpm has neither Fedora's macros for CMake projects (cmake-rpm-macros: %cmake,
 # %cmake_build, %cmake_install, %ctest, %_metainfodir) nor Fedora's compiler flags and debug
 # packages (redhat-rpm-config: find-debuginfo strips the program and keeps its symbols apart):
-# they are defined here as Fedora defines them, so that the spec's own lines run unchanged.
-# %cmake sets no build type; the spec sets None. Its last option undoes a Debian default of CMake,
-# shared libraries without execute bits: Fedora's CMake sets them, and find-debuginfo strips only
-# executable files. The flags are Fedora's for x86_64 less redhat-rpm-config's -specs files, which
-# do not exist here (the position-independent executable they ask for is Debian's compiler
-# default); elsewhere Debian's -O2 -g stay.
+# they are defined here as Fedora defines them, so that the build file's own lines run unchanged.
+# %cmake sets no build type; the build file sets None. Its last option undoes a Debian default of
+# CMake, shared libraries without execute bits: Fedora's CMake sets them, and find-debuginfo strips
+# only executable files. The flags are Fedora's for x86_64 less the compiler configuration files of
+# redhat-rpm-config, which do not exist here (the position-independent executable they ask for is
+# Debian's compiler default); elsewhere Debian's -O2 -g stay.
 macros="$top/fedora.macros"
 cat >"$macros" <<'EOF'
 %__cmake /usr/bin/cmake
@@ -203,10 +206,10 @@ start=$SECONDS
 # starts with /bin/sh (Fedora's /bin/sh is bash; dash fails on its "read -d").
 if ! env -u CFLAGS -u CXXFLAGS -u LDFLAGS rpmbuild -bb --nodeps --load "$macros" \
     --define "_topdir $top" --define "__brp_compress /bin/bash %{_rpmconfigdir}/brp-compress %{?_prefix}" \
-    --define "_smp_mflags -j$(nproc)" "$spec" >"$top/rpmbuild.log" 2>&1; then
+    --define "_smp_mflags -j$(nproc)" "$build_file" >"$top/rpmbuild.log" 2>&1; then
   tail -n 60 "$top/rpmbuild.log"
   echo "rpmbuild failed after $((SECONDS - start)) s; the whole log: $top/rpmbuild.log" >&2
-  # What the installation made, where the build got that far: a file the spec names (or %check
+  # What the installation made, where the build got that far: a file the build file names (or %check
   # reads) and the build did not install shows here by its name.
   buildroot="$(find "$top/BUILDROOT" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -n 1)"
   if [ -n "$buildroot" ]; then
@@ -238,8 +241,8 @@ if [ "$wrong" -ne 0 ]; then
 fi
 echo "The layout is complete: ${#expected[@]} paths and links, Storage.ini as %config(noreplace)"
 
-# Together with the spec, which the rpmlintrc's filter of Source0 is for.
-quenvar_rpmlint "$spec" "$rpm"
+# Together with the build file, which the rpmlintrc's filter of Source0 is for.
+quenvar_rpmlint "$lint_copy" "$rpm"
 
 # The Flatpak's Debian packages, fetched here by apt (which checks them against Debian's signed
 # archive), must carry the manifest's checksums; unpacked as the manifest's first module does, they

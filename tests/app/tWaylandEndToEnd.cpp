@@ -29,21 +29,27 @@ TRunOptions inSession(const TWaylandSession& Session, const TWaylandSession::TEn
   options.AsUnprivileged = true;
   options.Environment = Session.EnvironmentWith(Changes);
   // A sanitizer build records whole allocation stacks, so that the leak suppressions can tell
-  // Mesa's driver, which the fast unwinder does not reach, from the program.
-  if (const char* sanitizer = std::getenv("ASAN_OPTIONS"))
-    options.Environment.emplace_back("ASAN_OPTIONS", std::string(sanitizer) + ":fast_unwind_on_malloc=0");
+  // Mesa's driver, which the fast unwinder does not reach, from the program. Other builds ignore it.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string given = sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "";
+  options.Environment.emplace_back("ASAN_OPTIONS", given + "fast_unwind_on_malloc=0");
   return options;
 }
 
-// The built menu entry, by whose names the desktop matches the window to it.
-TWaylandSession::TDesktopEntry quenvarEntry() {
-  std::ifstream file(QUENVAR_DESKTOP_FILE);
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::smatch wmClass;
-  const std::string entry = text.str();
-  std::regex_search(entry, wmClass, std::regex("(?:^|\\n)StartupWMClass=(.*)\\n"));
-  return {std::filesystem::path(QUENVAR_DESKTOP_FILE).stem().string(), wmClass[1].str()};
+// The built menu entry, by whose names the desktop matches the window to it; read once, as the
+// tests poll with it.
+const TWaylandSession::TDesktopEntry& quenvarEntry() {
+  static const TWaylandSession::TDesktopEntry entry = [] {
+    std::ifstream file(QUENVAR_DESKTOP_FILE);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::smatch wmClass;
+    const std::string lines = text.str();
+    std::regex_search(lines, wmClass, std::regex("(?:^|\\n)StartupWMClass=(.*)\\n"));
+    return TWaylandSession::TDesktopEntry{std::filesystem::path(QUENVAR_DESKTOP_FILE).stem().string(),
+                                          wmClass[1].str()};
+  }();
+  return entry;
 }
 
 bool running(int Pid) {

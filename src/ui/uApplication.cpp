@@ -13,8 +13,9 @@ QString appStreamId() {
 }
 }  // namespace
 
-void SetDesktopFileName() {
+void IdentifyToDesktop() {
   QGuiApplication::setDesktopFileName(appStreamId());
+  QApplication::setWindowIcon(ProgramWindowIcon());
 }
 
 QIcon ProgramWindowIcon() {
@@ -24,7 +25,7 @@ QIcon ProgramWindowIcon() {
 TQuenvarApplication::TQuenvarApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Quenvar"));
   setOrganizationName(QStringLiteral("Morlaq"));
-  SetDesktopFileName();
+  IdentifyToDesktop();
   KeepClipboardTextSecret(this);
 }
 

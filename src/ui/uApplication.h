@@ -2,9 +2,10 @@
 #include <QApplication>
 #include <QIcon>
 
-// Tells the window system which installed menu entry the program's windows belong to: Wayland
-// compositors and docks match a window by this name (its app_id), not by the command.
-void SetDesktopFileName();
+// Tells the window system which installed menu entry the program's windows belong to (Wayland
+// compositors and docks match a window by this name, its app_id, not by the command), and gives
+// every window the program's icon. For each application object, before its first window.
+void IdentifyToDesktop();
 
 // The program's icon for its windows: the icon theme's of the name the menu entry gives, so that
 // the windows show what the menu shows, else the icon built into the program.

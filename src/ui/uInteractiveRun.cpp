@@ -18,7 +18,6 @@ int RunInteractive(int& argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 
   TQuenvarApplication application(argc, argv);
-  QApplication::setWindowIcon(ProgramWindowIcon());
   // Before the first window: each translates its texts as it is built.
   if (const std::optional<std::string> translationFailure =
           InitUiTranslation(Settings.LanguageCode, Settings.BiDiCode, arguments, LanguagesFolder()))

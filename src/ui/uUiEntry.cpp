@@ -66,8 +66,7 @@ QUENVAR_UI_EXPORT void QuenvarShowWarningBox(const char* message, const char* la
     char name[] = "quenvar";
     char* applicationArgv[] = {name, nullptr};
     QApplication application(applicationArgc, applicationArgv);
-    SetDesktopFileName();
-    QApplication::setWindowIcon(ProgramWindowIcon());
+    IdentifyToDesktop();
     KeepClipboardTextSecret(&application);
     ShowBatchWarningBox(message, language_code, bidi_code, std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& error) {
